@@ -1,0 +1,124 @@
+#include "AddFiles.h"
+
+#include <QSet>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "AsciiCase.h"
+#include "CompareText.h"
+#include "EntryRows.h"
+#include "FileSystem.h"
+#include "ListControl.h"
+#include "PathPieces.h"
+#include "Prompts.h"
+#include "Workspace.h"
+
+namespace {
+
+const QString kFolderQuestion =
+    QStringLiteral("경로를 직접 추가려면 YES, 경로내 파일을 추가하려면 NO 선택.");
+
+struct Batch {
+    Workspace& ws;
+    int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files
+    std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
+};
+
+void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolder) {
+    auto entry = std::make_unique<FileEntry>();
+    entry->path = path;
+    entry->isFolder = isFolder;
+    entry->size = st.size;
+    entry->modified = st.modified;
+    entry->created = st.created;
+    batch.collected.push_back(std::move(entry));
+}
+
+// Every file below `folder`, at every depth. Symbolic links are entries of
+// their own and never followed, so a link cannot lead the walk in circles.
+void CollectFolderContents(Batch& batch, const QString& folder) {
+    struct Item {
+        QString path;
+        FileStat st;
+    };
+    std::vector<Item> items;
+    const QString prefix = folder.endsWith(kPathSeparator) ? folder : folder + kPathSeparator;
+    batch.ws.fs.ListFolder(folder, [&](const QString& name, const FileStat& st) {
+        items.push_back({prefix + name, st});
+    });
+    for (const Item& item : items) {
+        if (item.st.isFolder)
+            CollectFolderContents(batch, item.path);
+        else
+            Collect(batch, item.path, item.st, false);
+    }
+}
+
+void AddPath(Batch& batch, const QString& path, const FileStat& st) {
+    if (st.isFolder) {
+        if (batch.folderAnswer == -1) {
+            const int answer = batch.ws.prompts.MessageBox(kFolderQuestion, Buttons::YesNo, path);
+            batch.folderAnswer = answer == IDNO ? 0 : 1;
+        }
+        if (batch.folderAnswer == 0) {
+            CollectFolderContents(batch, path);
+            return;
+        }
+    }
+    Collect(batch, path, st, st.isFolder);
+}
+
+// Paths are taken as given, less trailing separators; relative paths name
+// nothing the user can see in the list and are left out.
+QString NormalizedPath(QString path) {
+    while (path.size() > 1 && path.endsWith(kPathSeparator)) path.chop(1);
+    return path.startsWith(kPathSeparator) ? path : QString();
+}
+
+// Full-path order by CompareText; among equal paths the later arrival first.
+void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
+    std::reverse(entries.begin(), entries.end());
+    std::vector<std::pair<TextSortKey, size_t>> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(TextSortKey(entries[i]->path), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
+    std::vector<std::unique_ptr<FileEntry>> sorted;
+    sorted.reserve(entries.size());
+    for (auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+    entries.swap(sorted);
+}
+
+}  // namespace
+
+void AddBatch(Workspace& ws, const QStringList& paths) {
+    Batch batch{ws};
+    SetStatusText(ws, QStringLiteral("처리중..."));
+
+    QSet<QString> listed;  // paths already in the list, A-Z folded
+    for (int i = 0; i < ws.list.GetItemCount(); ++i)
+        listed.insert(FoldAsciiCase(ws.list.GetItemData(i)->path));
+
+    for (const QString& given : paths) {
+        const QString path = NormalizedPath(given);
+        if (path.isEmpty() || listed.contains(FoldAsciiCase(path))) continue;
+        const std::optional<FileStat> st = ws.fs.Stat(path);
+        if (!st) continue;
+        AddPath(batch, path, *st);
+    }
+    SetStatusText(ws, QString());
+
+    SortBatch(batch.collected);
+    ws.list.SetRedraw(false);
+    for (auto& entry : batch.collected) InsertEntryRow(ws, std::move(entry));
+    ws.list.SetRedraw(true);
+}
+
+void OnAddFiles(Workspace& ws) {
+    const std::optional<QStringList> files =
+        ws.prompts.OpenFiles(QStringLiteral("이름 붙일 파일 불러오기"),
+                             QStringLiteral("All Files (*)"), true);
+    if (!files) return;
+    AddBatch(ws, *files);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+struct Workspace;
+
+// Adds the given paths as one batch: existing paths only, each folder either
+// as an entry of its own or by every file below it (asked once per batch),
+// paths already listed skipped. The new rows come at the end in full-path order.
+void AddBatch(Workspace& ws, const QStringList& paths);
+// "경로목록에 파일 추가하기": picks files in the open dialog and adds them.
+void OnAddFiles(Workspace& ws);

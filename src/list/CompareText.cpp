@@ -1,0 +1,45 @@
+#include "CompareText.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace {
+
+QCollator& Collator() {
+    static QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
+}
+
+bool IsWordSortMark(QChar c) { return c == u'-' || c == u'\''; }
+
+// The text as word sort sees it at the first level.
+QString WithoutWordSortMarks(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), IsWordSortMark)) return text;
+    QString stripped;
+    stripped.reserve(text.size());
+    for (QChar c : text)
+        if (!IsWordSortMark(c)) stripped.append(c);
+    return stripped;
+}
+
+int Sign(int r) { return (r > 0) - (r < 0); }
+
+}  // namespace
+
+int CompareText(const QString& a, const QString& b) {
+    const int primary = Collator().compare(WithoutWordSortMarks(a), WithoutWordSortMarks(b));
+    return Sign(primary != 0 ? primary : Collator().compare(a, b));
+}
+
+TextSortKey::TextSortKey(const QString& text)
+    : m_primary(Collator().sortKey(WithoutWordSortMarks(text))), m_full(Collator().sortKey(text)) {}
+
+int TextSortKey::Compare(const TextSortKey& other) const {
+    const int primary = m_primary.compare(other.m_primary);
+    return Sign(primary != 0 ? primary : m_full.compare(other.m_full));
+}

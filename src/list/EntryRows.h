@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "FileEntry.h"
+
+struct Workspace;
+
+// Appends a row for `entry` at the end of the list; returns its index.
+int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry);
+// Frees every entry and removes every row.
+void ClearList(Workspace& ws);
+// The text of optional column 3 to 6 for an entry.
+QString OptionalColumnText(const FileEntry& entry, int column);
+// Rewrites a row's names, folder, icon and full path after its entry's path changed.
+void RefreshRenamedRow(Workspace& ws, int row);

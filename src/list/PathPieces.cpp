@@ -1,0 +1,30 @@
+#include "PathPieces.h"
+
+namespace {
+qsizetype ExtensionDot(const QString& text) {
+    const qsizetype dot = text.lastIndexOf(u'.');
+    return dot > text.lastIndexOf(kPathSeparator) ? dot : -1;
+}
+}  // namespace
+
+QString PathFolder(const QString& text) {
+    const qsizetype slash = text.lastIndexOf(kPathSeparator);
+    return slash < 0 ? QString() : text.left(slash);
+}
+
+QString PathStem(const QString& text, bool wholeName) {
+    const qsizetype start = text.lastIndexOf(kPathSeparator) + 1;
+    if (wholeName) return start == 0 ? text : text.mid(start);
+    const qsizetype dot = ExtensionDot(text);
+    return dot < 0 ? text.mid(start) : text.mid(start, dot - start);
+}
+
+QString PathExtension(const QString& text, bool isFolder) {
+    if (isFolder) return {};
+    const qsizetype dot = ExtensionDot(text);
+    return dot < 0 ? QString() : text.mid(dot);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder + kPathSeparator + name;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The one separator of path components on this platform.
+inline constexpr QChar kPathSeparator = u'/';
+
+// The text before the last separator; empty when there is none.
+QString PathFolder(const QString& text);
+// The last component; without its extension unless wholeName.
+QString PathStem(const QString& text, bool wholeName);
+// From the last '.' of the last component to the end, dot included; empty for
+// a folder or a component without a dot.
+QString PathExtension(const QString& text, bool isFolder);
+// folder + separator + name, joined as they are.
+QString JoinPath(const QString& folder, const QString& name);

@@ -1,0 +1,81 @@
+#include "Sorting.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "CompareText.h"
+#include "ListControl.h"
+#include "PathPieces.h"
+#include "Prompts.h"
+#include "Workspace.h"
+
+const QStringList& SortOptionTexts() {
+    static const QStringList texts = {
+        QStringLiteral("파일 이름에 따라 오름차순"),   QStringLiteral("파일 이름에 따라 내림차순"),
+        QStringLiteral("전체경로에 따라 오름차순"),    QStringLiteral("전체경로에 따라 내림차순"),
+        QStringLiteral("파일 크기에 따라 오름차순"),   QStringLiteral("파일 크기에 따라 내림차순"),
+        QStringLiteral("수정한 시각에 따라 오름차순"), QStringLiteral("수정한 시각에 따라 내림차순"),
+        QStringLiteral("만든 시각에 따라 오름차순"),   QStringLiteral("만든 시각에 따라 내림차순"),
+    };
+    return texts;
+}
+
+SortParams SortParamsForOption(int option) {
+    static constexpr SortKey kKeys[] = {SortByName, SortByPath, SortBySize, SortByModified,
+                                        SortByCreated};
+    option = std::clamp(option, 0, 9);
+    return {option % 2 == 0 ? +1 : -1, kKeys[option / 2]};
+}
+
+namespace {
+template <typename T>
+int Order(T a, T b) {
+    return (a > b) - (a < b);
+}
+}  // namespace
+
+void SortRows(Workspace& ws, SortParams params) {
+    ListControl& list = ws.list;
+    const int n = list.GetItemCount();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const int dir = params.direction;
+
+    if (params.key == SortByName || params.key == SortByPath) {
+        // Collation keys once per entry, not once per comparison.
+        std::vector<TextSortKey> keys;
+        keys.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const QString& path = list.GetItemData(i)->path;
+            keys.emplace_back(params.key == SortByName ? PathStem(path, true) : path);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return keys[a].Compare(keys[b]) * dir < 0;
+        });
+    } else {
+        auto value = [&](int row) -> std::int64_t {
+            const FileEntry& e = *list.GetItemData(row);
+            if (params.key == SortByModified) return e.modified;
+            if (params.key == SortByCreated) return e.created;
+            return 0;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (params.key == SortBySize)
+                return Order(list.GetItemData(a)->size, list.GetItemData(b)->size) * dir < 0;
+            return Order(value(a), value(b)) * dir < 0;
+        });
+    }
+    list.SetRedraw(false);
+    list.Reorder(order);
+    list.SetRedraw(true);
+}
+
+void OnSortList(Workspace& ws) {
+    InputRequest dialog;
+    dialog.SetTexts(QStringLiteral("정렬 기준 설정"), QString(), QString());
+    dialog.m_options = SortOptionTexts();
+    if (ws.prompts.RunInput(dialog) != IDOK) return;
+    SortRows(ws, SortParamsForOption(dialog.m_nOption));
+}

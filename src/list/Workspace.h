@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class ListControl;
+class IconCache;
+class Prompts;
+class Clipboard;
+class FileSystem;
+
+// What every command works with: the rows, the services around them and the
+// window's status line. The main window builds one; tests build their own.
+struct Workspace {
+    ListControl& list;
+    IconCache& icons;
+    Prompts& prompts;
+    FileSystem& fs;
+    Clipboard& clipboard;
+    std::uint32_t& ViewFlags;
+    // The window's count display and status text.
+    std::function<void(int count)> updateItemCount;
+    std::function<void(const QString& text)> setStatus;
+    // Gives the list the keyboard focus.
+    std::function<void()> focusList;
+};
+
+// Writes the row count into the status line.
+inline void UpdateItemCount(Workspace& ws, int count) {
+    if (ws.updateItemCount) ws.updateItemCount(count);
+}
+
+inline void SetStatusText(Workspace& ws, const QString& text) {
+    if (ws.setStatus) ws.setStatus(text);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <limits>
+
+// One file or folder in the list. The row that holds it owns it.
+struct FileEntry {
+    // Times are nanoseconds since 1970-01-01 UTC; kNoTime when the file system keeps none.
+    static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+
+    QString path;  // full path on disk; the authority for every disk operation
+    std::int64_t created = kNoTime;
+    std::int64_t modified = kNoTime;
+    std::uint64_t size = 0;
+    bool isFolder = false;
+};

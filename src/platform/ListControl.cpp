@@ -1,0 +1,291 @@
+#include "ListControl.h"
+
+#include <algorithm>
+
+ListControl::ListControl(QObject* parent) : QAbstractTableModel(parent), m_selection(this) {
+    m_alignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+ListControl::~ListControl() = default;
+
+const QString& ListControl::GetItemText(int row, int column) const {
+    return m_rows[row].texts[column];
+}
+
+void ListControl::SetItemText(int row, int column, const QString& text) {
+    m_rows[row].texts[column] = text;
+    Changed(row, row);
+}
+
+FileEntry* ListControl::GetItemData(int row) const { return m_rows[row].entry.get(); }
+
+int ListControl::GetImage(int row) const { return m_rows[row].image; }
+
+void ListControl::SetImage(int row, int image) {
+    m_rows[row].image = image;
+    Changed(row, row);
+}
+
+int ListControl::AppendItem(std::unique_ptr<FileEntry> entry, const QString& name, int image) {
+    const int row = GetItemCount();
+    Row r;
+    r.texts[0] = name;
+    r.image = image;
+    r.entry = std::move(entry);
+    if (m_redraw) {
+        beginInsertRows({}, row, row);
+        m_rows.push_back(std::move(r));
+        m_published = GetItemCount();
+        endInsertRows();
+    } else {
+        m_rows.push_back(std::move(r));  // announced by PublishPendingRows
+    }
+    return row;
+}
+
+void ListControl::PublishPendingRows() {
+    const int count = GetItemCount();
+    if (m_published >= count) return;
+    beginInsertRows({}, m_published, count - 1);
+    m_published = count;
+    endInsertRows();
+}
+
+void ListControl::DeleteItem(int row) {
+    PublishPendingRows();
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    m_published = GetItemCount();
+    endRemoveRows();
+}
+
+void ListControl::DeleteAllItems() {
+    beginResetModel();
+    m_rows.clear();
+    m_published = 0;
+    m_dirtyFirst = m_dirtyLast = -1;
+    endResetModel();
+}
+
+int ListControl::DeleteSelectedItems() {
+    PublishPendingRows();
+    std::vector<std::pair<int, int>> spans;  // [top, bottom] of selected stretches, merged
+    for (const QItemSelectionRange& r : m_selection.selection()) spans.emplace_back(r.top(), r.bottom());
+    if (spans.empty()) return 0;
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> merged;
+    for (auto s : spans) {
+        if (!merged.empty() && s.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, s.second);
+        else
+            merged.push_back(s);
+    }
+    int removed = 0;
+    if (merged.size() <= 64) {
+        for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
+            beginRemoveRows({}, it->first, it->second);
+            m_rows.erase(m_rows.begin() + it->first, m_rows.begin() + it->second + 1);
+            m_published = GetItemCount();
+            endRemoveRows();
+            removed += it->second - it->first + 1;
+        }
+        return removed;
+    }
+    // Many scattered stretches: compact in one pass and tell the views once.
+    const FileEntry* focused = GetFocused() >= 0 ? GetItemData(GetFocused()) : nullptr;
+    std::vector<bool> drop(m_rows.size(), false);
+    for (auto s : merged)
+        for (int i = s.first; i <= s.second; ++i) drop[i] = true;
+    beginResetModel();
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size());
+    int focusRow = -1;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (drop[i]) {
+            ++removed;
+            continue;
+        }
+        if (m_rows[i].entry.get() == focused) focusRow = static_cast<int>(kept.size());
+        kept.push_back(std::move(m_rows[i]));
+    }
+    m_rows.swap(kept);
+    m_published = GetItemCount();
+    endResetModel();
+    if (focusRow >= 0) SetFocused(focusRow, true);
+    return removed;
+}
+
+void ListControl::SwapRowContents(int a, int b) {
+    std::swap(m_rows[a], m_rows[b]);
+    Changed(std::min(a, b), std::max(a, b));
+}
+
+void ListControl::Reorder(const std::vector<int>& order) {
+    PublishPendingRows();
+    const int n = GetItemCount();
+    std::vector<char> wasSelected(n, 0);
+    for (const QItemSelectionRange& r : m_selection.selection())
+        for (int i = r.top(); i <= r.bottom(); ++i) wasSelected[i] = 1;
+    const int oldFocus = GetFocused();
+
+    std::vector<int> newPlace(n);
+    for (int i = 0; i < n; ++i) newPlace[order[i]] = i;
+
+    m_selection.clear();
+    emit layoutAboutToBeChanged();
+    std::vector<Row> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) rows.push_back(std::move(m_rows[order[i]]));
+    m_rows.swap(rows);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& idx : from) to.push_back(index(newPlace[idx.row()], idx.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+
+    QItemSelection selection;
+    int start = -1;
+    for (int i = 0; i <= n; ++i) {
+        const bool sel = i < n && wasSelected[order[i]];
+        if (sel && start < 0) start = i;
+        if (!sel && start >= 0) {
+            selection.select(index(start, 0), index(i - 1, kColumns - 1));
+            start = -1;
+        }
+    }
+    if (!selection.isEmpty()) m_selection.select(selection, QItemSelectionModel::Select);
+    if (oldFocus >= 0) SetFocused(newPlace[oldFocus], true);
+}
+
+int ListControl::GetNextSelected(int from) const {
+    int best = -1;
+    for (const QItemSelectionRange& r : m_selection.selection()) {
+        const int candidate = std::max(r.top(), from + 1);
+        if (candidate <= r.bottom() && (best < 0 || candidate < best)) best = candidate;
+    }
+    return best;
+}
+
+int ListControl::GetPrevSelected(int from) const {
+    int best = -1;
+    for (const QItemSelectionRange& r : m_selection.selection()) {
+        const int candidate = std::min(r.bottom(), from - 1);
+        if (candidate >= r.top() && candidate > best) best = candidate;
+    }
+    return best;
+}
+
+bool ListControl::IsSelected(int row) const {
+    return row < m_published && m_selection.isSelected(RowIndex(row));
+}
+
+bool ListControl::IsFocused(int row) const { return GetFocused() == row && row >= 0; }
+
+int ListControl::GetFocused() const {
+    const QModelIndex current = m_selection.currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ListControl::SetSelected(int row, bool selected) {
+    if (row >= m_published) PublishPendingRows();
+    if (IsSelected(row) == selected) return;
+    m_selection.select(RowIndex(row), (selected ? QItemSelectionModel::Select
+                                                : QItemSelectionModel::Deselect) |
+                                          QItemSelectionModel::Rows);
+}
+
+void ListControl::SetFocused(int row, bool focused) {
+    if (row >= m_published) PublishPendingRows();
+    if (focused)
+        m_selection.setCurrentIndex(RowIndex(row), QItemSelectionModel::NoUpdate);
+    else if (GetFocused() == row)
+        m_selection.setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+}
+
+void ListControl::ClearSelection() {
+    m_selection.clearSelection();
+    m_selection.setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+}
+
+void ListControl::EnsureVisible(int row) {
+    if (row >= m_published) PublishPendingRows();
+    emit ensureVisibleRequested(row);
+}
+
+void ListControl::SetColumn(int column, const QString& header, Qt::Alignment alignment,
+                            int width) {
+    m_headers[column] = header;
+    m_alignment[column] = alignment | Qt::AlignVCenter;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    SetColumnWidth(column, width);
+}
+
+void ListControl::SetColumnWidth(int column, int width) {
+    m_widths[column] = width;
+    emit columnWidthChanged(column, width);
+}
+
+int ListControl::AddImage(const QVariant& image) {
+    m_images.push_back(image);
+    return ImageCount() - 1;
+}
+
+void ListControl::Changed(int first, int last) {
+    if (first >= m_published) return;  // not yet shown; published with its texts
+    last = std::min(last, m_published - 1);
+    if (m_redraw) {
+        emit dataChanged(index(first, 0), index(last, kColumns - 1));
+        return;
+    }
+    m_dirtyFirst = m_dirtyFirst < 0 ? first : std::min(m_dirtyFirst, first);
+    m_dirtyLast = std::max(m_dirtyLast, last);
+}
+
+void ListControl::SetRedraw(bool on) {
+    if (on == m_redraw) return;
+    m_redraw = on;
+    if (!on) return;
+    if (m_dirtyFirst >= 0) {
+        const int first = m_dirtyFirst, last = std::min(m_dirtyLast, m_published - 1);
+        m_dirtyFirst = m_dirtyLast = -1;
+        if (first <= last) emit dataChanged(index(first, 0), index(last, kColumns - 1));
+    }
+    PublishPendingRows();
+}
+
+int ListControl::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_published;
+}
+
+int ListControl::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant ListControl::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= GetItemCount()) return {};
+    const Row& row = m_rows[index.row()];
+    switch (role) {
+        case Qt::DisplayRole:
+            return row.texts[index.column()];
+        case Qt::DecorationRole:
+            if (index.column() == 0 && row.image >= 0 && row.image < ImageCount())
+                return m_images[row.image];
+            return {};
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(m_alignment[index.column()]);
+        default:
+            return {};
+    }
+}
+
+QVariant ListControl::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    if (role == Qt::DisplayRole) return m_headers[section];
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_alignment[section]);
+    return {};
+}
+
+Qt::ItemFlags ListControl::flags(const QModelIndex& index) const {
+    return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+}

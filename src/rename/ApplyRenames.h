@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+struct Workspace;
+
+struct RenameFailure {
+    int row;
+    QString from;
+    QString to;
+    int error;  // errno of the failed move
+};
+
+struct ApplyReport {
+    bool attempted = false;  // false: cancelled, or the plan check stopped it
+    int renamed = 0;
+    std::vector<RenameFailure> failures;
+};
+
+// "실제 파일 변경": confirm, check the plan, rename row by row without ever
+// replacing anything, update the renamed rows, and report once.
+ApplyReport ApplyRenames(Workspace& ws);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The first thing wrong with a plan, in row order: a row with no name, or a
+// row whose target equals (A-Z case ignored) the target of an earlier row.
+struct PlanProblem {
+    enum Kind { None, EmptyName, Duplicate };
+    Kind kind = None;
+    int row = -1;      // the failing row
+    int earlier = -1;  // for Duplicate: the earlier row with the same target
+};
+
+struct PlannedRow {
+    QString folder;
+    QString name;
+};
+
+// Checks the plan and, when it is sound, fills `targets` with folder + "/" + name
+// of every row. Linear: the earlier targets are found through a hash.
+PlanProblem CheckPlan(const std::vector<PlannedRow>& plan, std::vector<QString>* targets);

@@ -1,0 +1,38 @@
+// The folder name in front of or behind the planned name, and one folder for all rows.
+#include "Columns.h"
+#include "ListControl.h"
+#include "NameOps.h"
+#include "PathPieces.h"
+#include "Prompts.h"
+#include "TransformCommands.h"
+#include "Workspace.h"
+
+void OnFolderBefore(Workspace& ws) {
+    ListControl& list = ws.list;
+    list.SetRedraw(false);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const std::optional<QString> folder = FolderNameOf(list.GetItemText(i, ColFolder));
+        if (folder)
+            list.SetItemText(i, ColNewName, *folder + u'_' + list.GetItemText(i, ColNewName));
+    }
+    list.SetRedraw(true);
+}
+
+void OnFolderAfter(Workspace& ws) {
+    ListControl& list = ws.list;
+    // Drawing stays on here, as it always has; rows repaint one by one.
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const std::optional<QString> folder = FolderNameOf(list.GetItemText(i, ColFolder));
+        if (folder) InsertBeforeExtension(ws, i, u'_' + *folder);
+    }
+}
+
+void OnUnifyFolder(Workspace& ws) {
+    std::optional<QString> path = ws.prompts.PickFolder(QStringLiteral("경로 선택"));
+    if (!path) return;
+    if (path->endsWith(kPathSeparator)) path->chop(1);  // the root becomes the empty folder text
+    ListControl& list = ws.list;
+    list.SetRedraw(false);
+    for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemText(i, ColFolder, *path);
+    list.SetRedraw(true);
+}

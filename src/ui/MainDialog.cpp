@@ -1,0 +1,381 @@
+#include "MainDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+#include "AddFiles.h"
+#include "ApplyRenames.h"
+#include "Columns.h"
+#include "CommandTable.h"
+#include "EntryRows.h"
+#include "FileSystem.h"
+#include "IconQuery.h"
+#include "ListEditing.h"
+#include "QtPrompts.h"
+#include "ReportView.h"
+#include "Sorting.h"
+#include "TextExchange.h"
+#include "TransformCommands.h"
+#include "ViewFlags.h"
+
+// The pictures live in this library; a static library needs their registration asked for.
+static void LoadPictures() { Q_INIT_RESOURCE(resources); }
+
+namespace {
+constexpr int kToolbarWidth = 44;
+constexpr int kStatusHeight = 18;
+constexpr int kBottomGap = 20;  // status line plus a 2-pixel gap
+
+struct ColumnSpec {
+    const char* header;
+    Qt::Alignment alignment;
+    int width;
+};
+const ColumnSpec kColumnSpecs[ListControl::kColumns] = {
+    {"현재이름", Qt::AlignLeft, 150}, {"바꿀이름", Qt::AlignLeft, 150},
+    {"파일위치", Qt::AlignLeft, 100}, {"전체경로", Qt::AlignLeft, 0},
+    {"파일크기", Qt::AlignRight, 0},  {"변경시각", Qt::AlignLeft, 0},
+    {"생성시각", Qt::AlignLeft, 0},
+};
+}  // namespace
+
+MainDialog::MainDialog(Prompts* prompts, Clipboard* clipboard, FileSystem* fs)
+    : m_ownPrompts(prompts ? nullptr : std::make_unique<QtPrompts>(this)),
+      m_ownClipboard(clipboard ? nullptr : std::make_unique<QtClipboard>()),
+      m_icons(m_list, QueryIcon),
+      m_client(new QWidget(this)),
+      m_toolbarEdit(nullptr),
+      m_toolbarList(nullptr),
+      m_view(new ReportView(m_client)),
+      m_status(new QLabel(m_client)),
+      m_ws{m_list,
+           m_icons,
+           prompts ? *prompts : *m_ownPrompts,
+           fs ? *fs : SystemFileSystem(),
+           clipboard ? *clipboard : *m_ownClipboard,
+           ViewFlags,
+           [this](int count) { UpdateItemCount(count); },
+           [this](const QString& text) { m_status->setText(text); },
+           [this] { m_view->setFocus(); }} {
+    OnInitDialog();
+}
+
+MainDialog::~MainDialog() { qApp->removeEventFilter(this); }
+
+void MainDialog::OnInitDialog() {
+    LoadPictures();
+    setWindowTitle(QStringLiteral("Morvantix"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/morvantix.svg")));
+    setAcceptDrops(true);
+    setCentralWidget(m_client);
+    BuildMenus();
+    m_toolbarEdit = BuildToolbar(static_cast<int>(Toolbar::Edit));
+    m_toolbarList = BuildToolbar(static_cast<int>(Toolbar::List));
+
+    m_view->setModel(&m_list);
+    QItemSelectionModel* ownSelection = m_view->selectionModel();
+    m_view->setSelectionModel(m_list.selectionModel());
+    delete ownSelection;
+    connect(&m_list, &ListControl::columnWidthChanged, m_view->header(),
+            [this](int column, int width) { m_view->header()->resizeSection(column, width); });
+    connect(&m_list, &ListControl::ensureVisibleRequested, m_view, [this](int row) {
+        m_view->scrollTo(m_list.index(row, 0), QAbstractItemView::EnsureVisible);
+    });
+    for (int column = 0; column < ListControl::kColumns; ++column) {
+        const ColumnSpec& spec = kColumnSpecs[column];
+        m_list.SetColumn(column, QString::fromUtf8(spec.header), spec.alignment, spec.width);
+    }
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { OnListDblClk(); });
+
+    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_status->setAlignment(Qt::AlignCenter);
+
+    // The commands' states follow the list: its rows and its selection.
+    connect(m_list.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainDialog::ScheduleMenuState);
+    connect(&m_list, &QAbstractItemModel::rowsInserted, this, &MainDialog::ScheduleMenuState);
+    connect(&m_list, &QAbstractItemModel::rowsRemoved, this, &MainDialog::ScheduleMenuState);
+    connect(&m_list, &QAbstractItemModel::modelReset, this, &MainDialog::ScheduleMenuState);
+
+    qApp->installEventFilter(this);
+    UpdateMenuState();
+    resize(640, 480);
+    LayoutControls();
+    m_view->setFocus();
+}
+
+void MainDialog::BuildMenus() {
+    for (const CommandInfo& command : Commands()) {
+        auto* action = new QAction(QString::fromUtf8(command.menuText), this);
+        const QString plain = QString::fromUtf8(command.menuText).section(u'\t', 0, 0);
+        action->setToolTip(QString(plain).remove(u'&'));
+        if (command.picture)
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(command.picture)));
+        action->setCheckable(command.rule == EnableRule::Check);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_actions[id] = action;
+    }
+    for (const MenuInfo& info : Menus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(info.title));
+        for (int id : info.items) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions[id]);
+        }
+    }
+    menuBar()->addAction(m_actions[kMenuBarCommand]);
+}
+
+QToolBar* MainDialog::BuildToolbar(int which) {
+    auto* bar = new QToolBar(m_client);
+    bar->setOrientation(Qt::Vertical);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(38, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 1px; padding: 1px; }"
+                                      "QToolButton { padding: 1px; margin: 0px; }"));
+    for (int id : ToolbarButtons(static_cast<Toolbar>(which))) {
+        if (id == 0)
+            bar->addSeparator();
+        else
+            bar->addAction(m_actions[id]);
+    }
+    return bar;
+}
+
+QAction* MainDialog::Action(int id) const {
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void MainDialog::LayoutControls() {
+    const int w = m_client->width(), h = m_client->height();
+    m_toolbarEdit->setGeometry(0, 0, kToolbarWidth, h - kBottomGap);
+    m_toolbarList->setGeometry(w - kToolbarWidth, 0, kToolbarWidth, h - kBottomGap);
+    m_view->setGeometry(kToolbarWidth, 0, w - 2 * kToolbarWidth, h - kBottomGap);
+    m_status->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+}
+
+void MainDialog::RunHandler(int id) {
+    Workspace& ws = m_ws;
+    switch (id) {
+        case ID_APPLY_RENAMES: ApplyRenames(ws); break;
+        case ID_REPLACE_TEXT: OnReplaceText(ws); break;
+        case ID_PREPEND_TEXT: OnPrependText(ws); break;
+        case ID_APPEND_TEXT: OnAppendText(ws); break;
+        case ID_DELETE_NAME: OnDeleteName(ws); break;
+        case ID_DELETE_RANGE: OnDeleteRange(ws); break;
+        case ID_DELETE_ENCLOSED: OnDeleteEnclosed(ws); break;
+        case ID_KEEP_DIGITS: OnKeepDigits(ws); break;
+        case ID_PAD_DIGITS: OnPadDigits(ws); break;
+        case ID_ADD_NUMBERS: OnAddNumbers(ws); break;
+        case ID_RESTORE_NAMES: RestoreNames(ws); break;
+        case ID_CLEAR_LIST: ClearList(ws); break;
+        case ID_EDIT_DIRECT: OnEditDirect(ws); break;
+        case ID_SORT_LIST: OnSortList(ws); break;
+        case ID_FOLDER_BEFORE: OnFolderBefore(ws); break;
+        case ID_FOLDER_AFTER: OnFolderAfter(ws); break;
+        case ID_UNIFY_FOLDER: OnUnifyFolder(ws); break;
+        case ID_EXT_DELETE: OnExtDelete(ws); break;
+        case ID_EXT_ADD: OnExtAdd(ws); break;
+        case ID_EXT_CHANGE: OnExtChange(ws); break;
+        case ID_ADD_FILES: OnAddFiles(ws); break;
+        case ID_COPY_NAMES: ExportList(ws, CopyNames); break;
+        case ID_SAVE_NAMES: ExportList(ws, SaveNames); break;
+        case ID_COPY_PATHS: ExportList(ws, CopyPaths); break;
+        case ID_SAVE_PATHS: ExportList(ws, SavePaths); break;
+        case ID_LOAD_NAMES: OnLoadNames(ws); break;
+        case ID_LOAD_PATHS: OnLoadPaths(ws); break;
+        case ID_MOVE_UP: MoveSelectedUp(ws); break;
+        case ID_MOVE_DOWN: MoveSelectedDown(ws); break;
+        case ID_VIEW_FULLPATH:
+        case ID_VIEW_SIZE:
+        case ID_VIEW_MODIFIED:
+        case ID_VIEW_CREATED: {
+            const int n = id - ID_LOAD_PATHS;  // 32797 + n
+            SetFlagBit(ViewFlags, n, 1 - TestFlagBit(ViewFlags, n));
+            RefreshOptionalColumn(n);
+            break;
+        }
+        case ID_APP_VERSION:
+            ws.prompts.MessageBox(QStringLiteral("Morvantix 08.02.10 버전"), Buttons::Ok);
+            break;
+        default: break;
+    }
+}
+
+bool MainDialog::OnCommand(int id) {
+    if (id == ID_CANCEL_COMMAND) {
+        OnCancel();
+        return true;
+    }
+    if (id < ID_APPLY_RENAMES || id > ID_APP_VERSION) return false;
+    RunHandler(id);
+    UpdateMenuState();
+    return true;
+}
+
+bool MainDialog::RunKeyRelease(int key, bool shift) {
+    const bool rows = m_list.GetItemCount() > 0;
+    if (key == Qt::Key_O) return OnCommand(ID_ADD_FILES);
+    if (rows) {
+        switch (key) {
+            case Qt::Key_S: return OnCommand(ID_APPLY_RENAMES);
+            case Qt::Key_Z: return OnCommand(ID_RESTORE_NAMES);
+            case Qt::Key_L: return OnCommand(ID_CLEAR_LIST);
+            case Qt::Key_A: return OnCommand(ID_SORT_LIST);
+            case Qt::Key_C: return OnCommand(shift ? ID_COPY_PATHS : ID_COPY_NAMES);
+            case Qt::Key_X: return OnCommand(shift ? ID_SAVE_PATHS : ID_SAVE_NAMES);
+            default: break;
+        }
+    }
+    if (key == Qt::Key_V) {
+        if (shift)
+            OnCommand(ID_LOAD_PATHS);
+        else if (rows)
+            OnCommand(ID_LOAD_NAMES);
+        return true;  // consumed, also when nothing ran
+    }
+    return false;
+}
+
+bool MainDialog::PreTranslateMessage(QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (event->key()) {
+            case Qt::Key_Delete:
+                DeleteSelectedRows();
+                UpdateMenuState();
+                return true;
+            case Qt::Key_Comma:
+            case Qt::Key_Less:
+                MoveSelectedUp(m_ws);
+                UpdateMenuState();
+                return true;
+            case Qt::Key_Period:
+            case Qt::Key_Greater:
+                MoveSelectedDown(m_ws);
+                UpdateMenuState();
+                return true;
+            case Qt::Key_Escape:
+                OnCancel();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                OnOK();
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease && !event->isAutoRepeat() &&
+        (event->modifiers() & Qt::ControlModifier))
+        return RunKeyRelease(event->key(), event->modifiers() & Qt::ShiftModifier);
+    return false;
+}
+
+bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        LayoutControls();
+        return false;
+    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+        return PreTranslateMessage(static_cast<QKeyEvent*>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainDialog::ScheduleMenuState() {
+    if (m_menuStatePending) return;
+    m_menuStatePending = true;
+    QMetaObject::invokeMethod(this, [this] { UpdateMenuState(); }, Qt::QueuedConnection);
+}
+
+void MainDialog::UpdateMenuState() {
+    m_menuStatePending = false;
+    const bool rows = m_list.GetItemCount() > 0;
+    const bool selection = m_list.GetNextSelected(-1) >= 0;
+    for (const CommandInfo& command : Commands()) {
+        QAction* action = m_actions[command.id];
+        switch (command.rule) {
+            case EnableRule::Rows: action->setEnabled(rows); break;
+            case EnableRule::Selection: action->setEnabled(selection); break;
+            case EnableRule::Check:
+                action->setChecked(TestFlagBit(ViewFlags, command.id - ID_LOAD_PATHS));
+                break;
+            case EnableRule::Always: break;
+        }
+    }
+}
+
+void MainDialog::UpdateItemCount(int count) {
+    if (count == 0) UpdateMenuState();
+    m_status->setText(count == 0 ? QString() : QStringLiteral("%1 개").arg(count));
+}
+
+void MainDialog::RefreshOptionalColumn(int n) {
+    if (!TestFlagBit(ViewFlags, n)) {
+        m_list.SetColumnWidth(n, 0);
+        return;
+    }
+    m_list.SetColumnWidth(n, n == ColSize ? 80 : 120);
+    const int count = m_list.GetItemCount();
+    if (count > 1 && !m_list.GetItemText(count - 1, n).isEmpty()) return;
+    m_list.SetRedraw(false);
+    for (int i = 0; i < count; ++i)
+        m_list.SetItemText(i, n, OptionalColumnText(*m_list.GetItemData(i), n));
+    m_list.SetRedraw(true);
+}
+
+void MainDialog::DeleteSelectedRows() { ::DeleteSelectedRows(m_ws); }
+
+void MainDialog::OnListDblClk() {
+    OnEditDirect(m_ws);
+    UpdateMenuState();
+}
+
+void MainDialog::OnCancel() {
+    if (m_closing) return;
+    m_closing = true;
+    ClearList(m_ws);
+    close();
+}
+
+void MainDialog::closeEvent(QCloseEvent* event) {
+    if (!m_closing) {
+        m_closing = true;
+        ClearList(m_ws);
+    }
+    event->accept();
+}
+
+void MainDialog::DropPaths(const QStringList& paths) {
+    AddBatch(m_ws, paths);
+    UpdateMenuState();
+}
+
+void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainDialog::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile());
+    event->acceptProposedAction();
+    DropPaths(paths);
+}

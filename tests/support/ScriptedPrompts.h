@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Prompts.h"
+
+// Prompts answered from a script, with a record of everything asked.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Message {
+        QString text;
+        QString caption;
+        Buttons buttons;
+    };
+
+    // Answers, taken in order; an unscripted question fails the test.
+    std::deque<int> messageAnswers;
+    // Each input answer fills the request and returns IDOK or IDCANCEL.
+    std::deque<std::function<int(InputRequest&)>> inputAnswers;
+    std::deque<std::optional<QStringList>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+
+    std::vector<Message> messages;
+    std::vector<InputRequest> inputs;
+    QStringList titles;  // titles of file dialogs and the folder picker
+
+    // Convenience: OK with these values and option.
+    void AnswerInput(const QString& value1, const QString& value2 = {}, int option = 0);
+    void CancelInput();
+
+    int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
+    int RunInput(InputRequest& request) override;
+    std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,
+                                         bool several) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                    const QString& defaultSuffix) override;
+    std::optional<QString> PickFolder(const QString& title) override;
+};
+
+class RecordingClipboard : public Clipboard {
+public:
+    std::optional<QString> text;
+    void SetText(const QString& t) override { text = t; }
+};

@@ -1,0 +1,62 @@
+#include "TestDir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+TestDir::TestDir() : m_path(QFileInfo(m_dir.path()).canonicalFilePath()) {
+    EXPECT_TRUE(m_dir.isValid());
+}
+
+QString TestDir::Folder(const QString& relative) {
+    QDir().mkpath(*this / relative);
+    return *this / relative;
+}
+
+QString TestDir::File(const QString& relative, const QByteArray& content) {
+    const QString path = *this / relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+    return path;
+}
+
+QString TestDir::SizedFile(const QString& relative, std::uint64_t size) {
+    const QString path = File(relative, {});
+    EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), static_cast<off_t>(size)), 0);
+    return path;
+}
+
+void TestDir::SetModified(const QString& relative, std::int64_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(*this / relative).constData(), times,
+                          AT_SYMLINK_NOFOLLOW),
+              0);
+}
+
+bool TestDir::Exists(const QString& relative) const {
+    struct stat st;
+    return ::lstat(QFile::encodeName(*this / relative).constData(), &st) == 0;
+}
+
+QByteArray TestDir::Read(const QString& relative) const {
+    QFile file(*this / relative);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::map<QString, QByteArray> TestDir::Snapshot() const {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(m_path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(m_path).relativeFilePath(path)] = Read(QDir(m_path).relativeFilePath(path));
+    }
+    return files;
+}

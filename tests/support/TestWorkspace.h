@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "FileEntry.h"
+#include "FileSystem.h"
+#include "IconCache.h"
+#include "ListControl.h"
+#include "ScriptedPrompts.h"
+#include "Workspace.h"
+
+// A list with everything around it, no window: scripted prompts, a recording
+// clipboard, the real file system (or one a test passes), counted icon queries.
+struct TestWorkspace {
+    explicit TestWorkspace(FileSystem* fileSystem = nullptr);
+
+    ListControl list;
+    int iconQueries = 0;
+    IconCache icons;
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    std::uint32_t viewFlags = 0;
+    QStringList statusHistory;
+    std::vector<int> counts;
+    Workspace ws;
+
+    // Appends a row for an entry that need not exist on disk.
+    int AddEntry(const QString& path, bool isFolder = false, std::uint64_t size = 0,
+                 std::int64_t modified = 0);
+    QStringList Column(int column) const;
+    void SetNames(const QStringList& names);
+    std::vector<int> Selected() const;
+    void Select(std::initializer_list<int> rows);
+};
