@@ -7,7 +7,11 @@ namespace {
 
 QCollator& Collator() {
     static QCollator collator = [] {
-        QCollator c{QLocale()};
+        // The C locale has no collation of its own: it would compare code units,
+        // letter case included. Use the common Unicode order there.
+        QLocale locale;
+        if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        QCollator c{locale};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);
         return c;

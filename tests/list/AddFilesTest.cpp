@@ -1,1 +1,148 @@
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <unistd.h>
+
+#include "AddFiles.h"
+#include "Columns.h"
+#include "TestDir.h"
+#include "TestWorkspace.h"
+
+namespace {
+const QString kQuestion = QString::fromUtf8("경로를 직접 추가려면 YES, 경로내 파일을 추가하려면 NO 선택.");
+
+QStringList Paths(const TestWorkspace& t) {
+    QStringList paths;
+    for (int i = 0; i < t.list.GetItemCount(); ++i) paths.push_back(t.list.GetItemData(i)->path);
+    return paths;
+}
+
+TEST(AddBatch, FilesOnlyNeverAskAndComeInFullPathOrder) {
+    TestDir d;
+    const QString b = d.File("b.txt"), c = d.File("C.txt"), a = d.File("a.txt");
+    TestWorkspace t;
+    AddBatch(t.ws, {c, b, a});
+    EXPECT_TRUE(t.prompts.messages.empty());
+    EXPECT_EQ(Paths(t), QStringList({a, b, c}));
+    EXPECT_EQ(t.statusHistory.front(), QString::fromUtf8("처리중..."));
+    EXPECT_EQ(t.counts.back(), 3);
+}
+
+TEST(AddBatch, OneQuestionPerBatchCaptionedWithTheFirstFolder) {
+    TestDir d;
+    const QString one = d.Folder("one"), two = d.Folder("two"), three = d.Folder("three");
+    d.File("one/x.txt");
+    d.File("two/deep/er/y.txt");
+    d.File("three/.hidden");
+    d.Folder("one/empty");
+    TestWorkspace t;
+    t.prompts.messageAnswers = {IDNO};
+    AddBatch(t.ws, {one, two, three});
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(t.prompts.messages[0].text, kQuestion);
+    EXPECT_EQ(t.prompts.messages[0].caption, one);
+    EXPECT_EQ(t.prompts.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(Paths(t), QStringList({d / "one/x.txt", d / "three/.hidden", d / "two/deep/er/y.txt"}));
+    for (int i = 0; i < t.list.GetItemCount(); ++i) EXPECT_FALSE(t.list.GetItemData(i)->isFolder);
+
+    // The next batch asks again.
+    AddBatch(t.ws, {d.Folder("four")});
+    EXPECT_EQ(t.prompts.messages.size(), 2u);
+}
+
+TEST(AddBatch, YesAddsFoldersThemselves) {
+    TestDir d;
+    const QString one = d.Folder("one.dir");
+    d.File("one.dir/x.txt");
+    TestWorkspace t;
+    t.prompts.messageAnswers = {IDYES};
+    AddBatch(t.ws, {one});
+    ASSERT_EQ(t.list.GetItemCount(), 1);
+    EXPECT_TRUE(t.list.GetItemData(0)->isFolder);
+    EXPECT_EQ(t.list.GetItemText(0, ColCurrentName), "one.dir");
+}
+
+TEST(AddBatch, SkipsListedPathsInAnyCaseButNotRepeatsWithinTheBatch) {
+    TestDir d;
+    const QString a = d.File("a.txt"), b = d.File("B.txt");
+    TestWorkspace t;
+    AddBatch(t.ws, {a});
+    QString upper = a;
+    upper.replace("a.txt", "A.TXT");
+    AddBatch(t.ws, {upper, b, b});
+    EXPECT_EQ(Paths(t), QStringList({a, b, b}));
+
+    // Files found inside a folder are added even when they are listed.
+    t.prompts.messageAnswers = {IDNO};
+    AddBatch(t.ws, {d.Path()});
+    EXPECT_EQ(t.list.GetItemCount(), 5);
+}
+
+TEST(AddBatch, SkipsMissingAndRelativePathsSilently) {
+    TestDir d;
+    const QString a = d.File("a.txt");
+    TestWorkspace t;
+    AddBatch(t.ws, {d / "missing.txt", "a.txt", "", a + "/"});
+    EXPECT_EQ(Paths(t), QStringList({a}));
+    EXPECT_TRUE(t.prompts.messages.empty());
+}
+
+TEST(AddBatch, NothingAddedLeavesTheStatusEmpty) {
+    TestDir d;
+    TestWorkspace t;
+    AddBatch(t.ws, {d / "missing"});
+    EXPECT_EQ(t.statusHistory.back(), "");
+    EXPECT_TRUE(t.counts.empty());
+}
+
+TEST(AddBatch, OrdersHangulMixedCaseAndEqualNames) {
+    TestDir d;
+    const QStringList made = {d.File(QString::fromUtf8("나/b.txt")), d.File(QString::fromUtf8("가/b.txt")),
+                              d.File("Zeta/a.txt"), d.File("alpha/A.txt")};
+    TestWorkspace t;
+    AddBatch(t.ws, made);
+    EXPECT_EQ(Paths(t), QStringList({d / "alpha/A.txt", d / "Zeta/a.txt",
+                                     d / QString::fromUtf8("가/b.txt"), d / QString::fromUtf8("나/b.txt")}));
+}
+
+TEST(AddBatch, TakesSizeAndTimesFromTheFileSystem) {
+    TestDir d;
+    const QString big = d.SizedFile("big.bin", 5368709120ULL);
+    d.SetModified("big.bin", 1204880701);
+    TestWorkspace t;
+    AddBatch(t.ws, {big});
+    ASSERT_EQ(t.list.GetItemCount(), 1);
+    EXPECT_EQ(t.list.GetItemData(0)->size, 5368709120ULL);
+    EXPECT_EQ(t.list.GetItemData(0)->modified, 1204880701LL * 1000000000);
+}
+
+TEST(AddBatch, SymbolicLinksAreEntriesAndNeverFollowed) {
+    TestDir d;
+    d.File("tree/a.txt");
+    // A link back to its own tree would make a following walk run away.
+    ASSERT_EQ(::symlink(QFile::encodeName(d / "tree").constData(),
+                        QFile::encodeName(d / "tree/loop").constData()), 0);
+    TestWorkspace t;
+    t.prompts.messageAnswers = {IDNO};
+    AddBatch(t.ws, {d / "tree"});
+    EXPECT_EQ(Paths(t), QStringList({d / "tree/a.txt", d / "tree/loop"}));
+    EXPECT_FALSE(t.list.GetItemData(1)->isFolder);
+}
+
+TEST(OnAddFiles, CancelChangesNothing) {
+    TestWorkspace t;
+    t.prompts.openAnswers = {std::nullopt};
+    OnAddFiles(t.ws);
+    EXPECT_EQ(t.prompts.titles, QStringList({QString::fromUtf8("이름 붙일 파일 불러오기")}));
+    EXPECT_TRUE(t.statusHistory.empty());
+    EXPECT_EQ(t.list.GetItemCount(), 0);
+}
+
+TEST(OnAddFiles, AddsEveryPickedFile) {
+    TestDir d;
+    TestWorkspace t;
+    t.prompts.openAnswers = {QStringList({d.File("2.txt"), d.File("1.txt")})};
+    OnAddFiles(t.ws);
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"1.txt", "2.txt"}));
+}
+}  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 
+#include "QtPrinters.h"
+
 // A temporary folder tree for one test, removed afterwards.
 class TestDir {
 public:

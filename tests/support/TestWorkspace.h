@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FileEntry.h"
+#include "QtPrinters.h"
 #include "FileSystem.h"
 #include "IconCache.h"
 #include "ListControl.h"

@@ -1,0 +1,34 @@
+# The two commands everything hangs on: `make run` and `make test`.
+.PHONY: run build test bench install uninstall clean
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Morvantix needs a graphical display (none found); try: xvfb-run make run"; exit 1; fi
+	./build/release/src/app/morvantix
+
+build:
+	@scripts/install-deps.sh run
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+test:
+	@scripts/install-deps.sh test
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+
+bench:
+	@scripts/install-deps.sh bench
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench
+	@./build/bench/bench/morvantix_bench
+
+install: build
+	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX),)
+
+uninstall:
+	@if [ -f build/release/install_manifest.txt ]; then \
+	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; fi
+
+clean:
+	rm -rf build

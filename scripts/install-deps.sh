@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Morvantix needs to build, run or test, and only
+# those that are missing. Runs apt-get as root, or through sudo.
+set -euo pipefail
+
+want=(g++ cmake ninja-build make qt6-base-dev libqt6svg6 fonts-nanum adwaita-icon-theme
+      shared-mime-info)
+case "${1:-run}" in
+  test) want+=(libgtest-dev) ;;
+  bench) want+=(libbenchmark-dev) ;;
+esac
+
+missing=()
+for pkg in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
