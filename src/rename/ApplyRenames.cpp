@@ -41,7 +41,6 @@ int MoveChangingCase(FileSystem& fs, const QString& from, const QString& to) {
 }
 
 int Move(FileSystem& fs, const QString& from, const QString& to) {
-    if (!IsPlainName(PathStem(to, true))) return EINVAL;
     const int error = fs.MoveNoReplace(from, to);
     if (error == EEXIST && from.compare(to, Qt::CaseInsensitive) == 0)
         return MoveChangingCase(fs, from, to);
@@ -98,7 +97,8 @@ ApplyReport ApplyRenames(Workspace& ws) {
     for (int i = 0; i < n; ++i) {
         FileEntry& entry = *list.GetItemData(i);
         if (targets[i] == entry.path) continue;
-        const int error = Move(ws.fs, entry.path, targets[i]);
+        const int error =
+            IsPlainName(plan[i].name) ? Move(ws.fs, entry.path, targets[i]) : EINVAL;
         if (error) {
             errors += QStringLiteral("%1 -> %2 변경 실패.\n").arg(entry.path, targets[i]);
             report.failures.push_back({i, entry.path, targets[i], error});

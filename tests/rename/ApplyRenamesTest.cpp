@@ -1,1 +1,198 @@
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <cerrno>
+#include <unistd.h>
+
+#include "AddFiles.h"
+#include "ApplyRenames.h"
+#include "Columns.h"
+#include "TestDir.h"
+#include "TestWorkspace.h"
+#include "TransformCommands.h"
+#include "ViewFlags.h"
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+const QString kDone = U("파일 이름을 변경하였습니다.");
+
+// A folder of files with unique contents, listed in the order given.
+struct Plan : TestWorkspace {
+    TestDir dir;
+    explicit Plan(const QStringList& files, bool addFolders = false) {
+        QStringList paths;
+        for (const QString& f : files) {
+            if (f.endsWith('/'))
+                paths.push_back(dir.Folder(f.chopped(1)));
+            else
+                paths.push_back(dir.File(f, "content of " + f.toUtf8()));
+        }
+        prompts.messageAnswers = {addFolders ? IDYES : IDNO};
+        for (const QString& p : paths) AddBatch(ws, {p});
+        prompts.messages.clear();
+    }
+    ApplyReport Apply() {
+        prompts.messageAnswers = {IDOK, IDOK};
+        return ApplyRenames(ws);
+    }
+    QString Report() const { return prompts.messages.back().text; }
+    QString Line(const QString& from, const QString& to) const {
+        return QStringLiteral("%1 -> %2 변경 실패.\n").arg(dir / from, dir / to);
+    }
+};
+
+TEST(ApplyRenames, AsksFirstAndCancelDoesNothing) {
+    Plan p({"a.txt"});
+    p.SetNames({"b.txt"});
+    p.prompts.messageAnswers = {IDCANCEL};
+    EXPECT_FALSE(ApplyRenames(p.ws).attempted);
+    EXPECT_EQ(p.prompts.messages.at(0).text, U("실제 파일 이름을 변경하시겠습니까?"));
+    EXPECT_EQ(p.prompts.messages.at(0).buttons, Buttons::OkCancel);
+    EXPECT_TRUE(p.dir.Exists("a.txt"));
+}
+
+TEST(ApplyRenames, RenamesAndRewritesTheRow) {
+    Plan p({"a.txt", "keep.txt"});
+    SetFlagBit(p.viewFlags, ColFullPath, 1);
+    p.SetNames({"b.jpg", "keep.txt"});
+    p.Select({1});
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(p.Report(), kDone);
+    EXPECT_EQ(p.dir.Read("b.jpg"), "content of a.txt");
+    EXPECT_FALSE(p.dir.Exists("a.txt"));
+    EXPECT_EQ(p.list.GetItemText(0, ColCurrentName), "b.jpg");
+    EXPECT_EQ(p.list.GetItemText(0, ColNewName), "b.jpg");
+    EXPECT_EQ(p.list.GetItemText(0, ColFolder), p.dir.Path());
+    EXPECT_EQ(p.list.GetItemText(0, ColFullPath), p.dir / "b.jpg");
+    EXPECT_EQ(p.list.GetItemData(0)->path, p.dir / "b.jpg");
+    EXPECT_NE(p.list.GetImage(0), p.list.GetImage(1));  // the icon follows the new extension
+    EXPECT_TRUE(p.Selected().empty());
+
+    // Nothing left to do: success again, nothing touched.
+    const auto before = p.dir.Snapshot();
+    EXPECT_EQ(p.Apply().renamed, 0);
+    EXPECT_EQ(p.Report(), kDone);
+    EXPECT_EQ(p.dir.Snapshot(), before);
+}
+
+TEST(ApplyRenames, EmptyNameStopsBeforeAnythingChanges) {
+    Plan p({"a.txt", "b.txt", "c.txt"});
+    p.SetNames({"x.txt", "", ""});
+    const auto before = p.dir.Snapshot();
+    p.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_FALSE(ApplyRenames(p.ws).attempted);
+    EXPECT_EQ(p.Report(), U("이름이 지정되지 않은 경우가 있습니다."));
+    EXPECT_EQ(p.Selected(), std::vector<int>({1}));
+    EXPECT_EQ(p.list.GetFocused(), 1);
+    EXPECT_EQ(p.dir.Snapshot(), before);
+}
+
+TEST(ApplyRenames, DuplicateTargetsIgnoringCaseStopEverything) {
+    Plan p({"a.txt", "b.txt", "c.txt"});
+    p.SetNames({"x.txt", "c.txt", "X.TXT"});
+    const auto before = p.dir.Snapshot();
+    p.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_FALSE(ApplyRenames(p.ws).attempted);
+    EXPECT_EQ(p.Report(), U("중복되는 이름이 있습니다.\n") + p.dir / "X.TXT");
+    EXPECT_EQ(p.Selected(), std::vector<int>({0, 2}));
+    EXPECT_EQ(p.list.GetFocused(), 0);  // the earlier row holds the focus mark
+    EXPECT_EQ(p.dir.Snapshot(), before);
+}
+
+TEST(ApplyRenames, SameNameInTwoFoldersPasses) {
+    Plan p({"one/a.txt", "two/b.txt"});
+    p.SetNames({"same.txt", "same.txt"});
+    EXPECT_EQ(p.Apply().renamed, 2);
+    EXPECT_TRUE(p.dir.Exists("one/same.txt") && p.dir.Exists("two/same.txt"));
+}
+
+TEST(ApplyRenames, SwapFailsBothAndLosesNothing) {
+    Plan p({"a.txt", "b.txt"});
+    p.SetNames({"b.txt", "a.txt"});
+    const auto before = p.dir.Snapshot();
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(r.renamed, 0);
+    ASSERT_EQ(r.failures.size(), 2u);
+    EXPECT_EQ(r.failures[0].error, EEXIST);
+    EXPECT_EQ(p.Report(), p.Line("a.txt", "b.txt") + p.Line("b.txt", "a.txt"));
+    EXPECT_EQ(p.dir.Snapshot(), before);
+    EXPECT_EQ(p.Column(ColNewName), QStringList({"b.txt", "a.txt"}));  // kept for a retry
+}
+
+TEST(ApplyRenames, ChainFailsOnlyWhereTheTargetStillExists) {
+    Plan p({"a.txt", "b.txt"});
+    p.SetNames({"b.txt", "c.txt"});
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(p.Report(), p.Line("a.txt", "b.txt"));
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(p.dir.Read("c.txt"), "content of b.txt");
+    EXPECT_EQ(p.dir.Read("a.txt"), "content of a.txt");
+
+    // Applying again retries exactly the failed row, which now succeeds.
+    EXPECT_EQ(p.Apply().renamed, 1);
+    EXPECT_EQ(p.Report(), kDone);
+    EXPECT_EQ(p.dir.Read("b.txt"), "content of a.txt");
+}
+
+TEST(ApplyRenames, FolderBeforeItsFilesMakesTheFilesFail) {
+    Plan p({"box/", "box/in.txt"}, /*addFolders=*/true);
+    p.SetNames({"crate", "out.txt"});
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(r.renamed, 1);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].error, ENOENT);
+    EXPECT_EQ(p.dir.Read("crate/in.txt"), "content of box/in.txt");
+}
+
+TEST(ApplyRenames, UnifiedFolderMovesEverythingThere) {
+    Plan p({"one/a.txt", "two/b.txt"});
+    const QString sorted = p.dir.Folder("sorted");
+    p.prompts.folderAnswers = {sorted};
+    OnUnifyFolder(p.ws);
+    EXPECT_EQ(p.Apply().renamed, 2);
+    EXPECT_EQ(p.dir.Read("sorted/a.txt"), "content of one/a.txt");
+    EXPECT_EQ(p.Column(ColFolder), QStringList({sorted, sorted}));
+}
+
+TEST(ApplyRenames, NamesThatAreNotNamesFailAndTheRestGoesOn) {
+    Plan p({"1.txt", "2.txt", "3.txt", "4.txt"});
+    p.dir.Folder("sub");
+    p.SetNames({"sub/escape.txt", ".", "..", "fine.txt"});
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(r.failures.size(), 3u);
+    EXPECT_FALSE(p.dir.Exists("sub/escape.txt"));
+    EXPECT_TRUE(p.dir.Exists("1.txt") && p.dir.Exists("fine.txt"));
+    EXPECT_TRUE(p.Report().startsWith(p.Line("1.txt", "sub/escape.txt")));
+}
+
+TEST(ApplyRenames, TargetOutsideTheListIsNeverOverwritten) {
+    Plan p({"a.txt"});
+    p.dir.File("taken.txt", "precious");
+    p.SetNames({"taken.txt"});
+    EXPECT_EQ(p.Apply().failures.size(), 1u);
+    EXPECT_EQ(p.dir.Read("taken.txt"), "precious");
+    EXPECT_EQ(p.dir.Read("a.txt"), "content of a.txt");
+}
+
+TEST(ApplyRenames, CaseOnlyChangeIsCarriedOut) {
+    Plan p({"abc.txt"});
+    p.SetNames({"ABC.txt"});
+    EXPECT_EQ(p.Apply().renamed, 1);
+    EXPECT_EQ(p.Report(), kDone);
+    EXPECT_TRUE(p.dir.Exists("ABC.txt"));
+    EXPECT_FALSE(p.dir.Exists("abc.txt"));
+    EXPECT_EQ(p.list.GetItemText(0, ColCurrentName), "ABC.txt");
+}
+
+TEST(ApplyRenames, CaseOnlyChangeOntoAnotherFileFailsOnACaseSensitiveDisk) {
+    Plan p({"foo"});
+    p.dir.File("FOO", "other");
+    p.SetNames({"FOO"});
+    const ApplyReport r = p.Apply();
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(p.dir.Read("foo"), "content of foo");
+    EXPECT_EQ(p.dir.Read("FOO"), "other");
+}
+}  // namespace

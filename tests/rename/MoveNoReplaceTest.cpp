@@ -1,1 +1,118 @@
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileSystem.h"
+#include "TestDir.h"
+
+namespace {
+struct stat StatOf(const QString& path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+TEST(MoveNoReplace, NeverOverwrites) {
+    TestDir d;
+    PosixFileSystem fs;
+    d.File("a", "A");
+    d.File("b", "B");
+    EXPECT_EQ(fs.MoveNoReplace(d / "a", d / "b"), EEXIST);
+    EXPECT_EQ(d.Read("a"), "A");
+    EXPECT_EQ(d.Read("b"), "B");
+}
+
+TEST(MoveNoReplace, RenamesFoldersAndMovesBetweenFolders) {
+    TestDir d;
+    PosixFileSystem fs;
+    d.File("dir/in.txt", "x");
+    d.Folder("other");
+    EXPECT_EQ(fs.MoveNoReplace(d / "dir", d / "renamed"), 0);
+    EXPECT_EQ(fs.MoveNoReplace(d / "renamed/in.txt", d / "other/in.txt"), 0);
+    EXPECT_EQ(d.Read("other/in.txt"), "x");
+    EXPECT_EQ(fs.MoveNoReplace(d / "missing", d / "x"), ENOENT);
+}
+
+TEST(MoveNoReplace, RenamesALinkAsItself) {
+    TestDir d;
+    PosixFileSystem fs;
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(d / "dangling").constData()), 0);
+    EXPECT_EQ(fs.MoveNoReplace(d / "dangling", d / "moved"), 0);
+    EXPECT_TRUE(S_ISLNK(StatOf(d / "moved").st_mode));
+}
+
+// A file system whose rename refuses the no-replace flag, as NFS does.
+class NoFlagFileSystem : public PosixFileSystem {
+protected:
+    int RenameNoReplace(const char*, const char*) override { return EINVAL; }
+};
+
+TEST(MoveNoReplace, WithoutTheFlagFilesGoByLinkAndNothingIsReplaced) {
+    TestDir d;
+    NoFlagFileSystem fs;
+    d.File("a", "A");
+    d.File("b", "B");
+    d.Folder("dir");
+    EXPECT_EQ(fs.MoveNoReplace(d / "a", d / "b"), EEXIST);
+    EXPECT_EQ(d.Read("b"), "B");
+    EXPECT_EQ(fs.MoveNoReplace(d / "a", d / "c"), 0);
+    EXPECT_EQ(d.Read("c"), "A");
+    EXPECT_FALSE(d.Exists("a"));
+    EXPECT_EQ(StatOf(d / "c").st_nlink, 1u);
+    EXPECT_EQ(fs.MoveNoReplace(d / "dir", d / "b"), EEXIST);
+    EXPECT_EQ(fs.MoveNoReplace(d / "dir", d / "dir2"), 0);
+}
+
+// Pretends the first rename crosses file systems, so the copy path runs.
+class CrossDeviceFileSystem : public PosixFileSystem {
+public:
+    bool crossed = false;
+
+protected:
+    int RenameNoReplace(const char* from, const char* to) override {
+        if (!crossed) {
+            crossed = true;
+            return EXDEV;
+        }
+        return PosixFileSystem::RenameNoReplace(from, to);
+    }
+};
+
+TEST(MoveNoReplace, AcrossDevicesCopiesDataModeAndTimesThenRemovesTheSource) {
+    TestDir d;
+    CrossDeviceFileSystem fs;
+    d.File("src/a.bin", QByteArray(200000, 'z'));
+    ASSERT_EQ(::chmod(QFile::encodeName(d / "src/a.bin").constData(), 0640), 0);
+    d.SetModified("src/a.bin", 1204880701);
+    d.Folder("dst");
+    EXPECT_EQ(fs.MoveNoReplace(d / "src/a.bin", d / "dst/b.bin"), 0);
+    EXPECT_FALSE(d.Exists("src/a.bin"));
+    EXPECT_EQ(d.Read("dst/b.bin"), QByteArray(200000, 'z'));
+    const struct stat st = StatOf(d / "dst/b.bin");
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1204880701);
+    EXPECT_EQ(d.Snapshot().size(), 1u);  // no temporary file left behind
+}
+
+TEST(MoveNoReplace, AcrossDevicesNeverReplacesTheTarget) {
+    TestDir d;
+    CrossDeviceFileSystem fs;
+    d.File("a", "A");
+    d.File("b", "B");
+    EXPECT_EQ(fs.MoveNoReplace(d / "a", d / "b"), EEXIST);
+    EXPECT_EQ(d.Read("a"), "A");
+    EXPECT_EQ(d.Read("b"), "B");
+    EXPECT_EQ(d.Snapshot().size(), 2u);
+}
+
+TEST(MoveNoReplace, AFolderAcrossDevicesFails) {
+    TestDir d;
+    CrossDeviceFileSystem fs;
+    d.File("dir/x", "x");
+    EXPECT_EQ(fs.MoveNoReplace(d / "dir", d / "dir2"), EXDEV);
+    EXPECT_EQ(d.Read("dir/x"), "x");
+}
+}  // namespace
