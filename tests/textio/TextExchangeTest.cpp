@@ -1,1 +1,154 @@
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <sys/stat.h>
+
+#include "Columns.h"
+#include "TestDir.h"
+#include "TestWorkspace.h"
+#include "TextExchange.h"
+#include "TextFormat.h"
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+struct Names : TestWorkspace {
+    Names(std::initializer_list<const char*> names) {
+        for (const char* n : names) AddEntry(QStringLiteral("/old/") + U(n));
+    }
+};
+
+TEST(ExportList, NamesAndPathsToTheClipboardEveryLineEndedByCrLf) {
+    Names t{"a.txt", "b.txt", "c.txt"};
+    t.SetNames({"x.txt", "", U("사진.jpg")});
+    ExportList(t.ws, CopyNames);
+    EXPECT_EQ(*t.clipboard.text, U("x.txt\r\n\r\n사진.jpg\r\n"));
+    ExportList(t.ws, CopyPaths);
+    EXPECT_EQ(*t.clipboard.text, "/old/a.txt\r\n/old/b.txt\r\n/old/c.txt\r\n");
+}
+
+TEST(ExportList, SavesTheFileFormat) {
+    TestDir d;
+    Names t{"a.txt", "b.txt", "c.txt"};
+    t.prompts.saveAnswers = {d / "names.txt"};
+    ExportList(t.ws, SaveNames);
+    EXPECT_EQ(t.prompts.titles, QStringList({U("파일명 저장")}));
+    const QByteArray bytes = d.Read("names.txt");
+    EXPECT_EQ(bytes.size(), 44);
+    EXPECT_EQ(bytes, EncodeTextFile("a.txt\r\nb.txt\r\nc.txt\r\n"));
+
+    t.prompts.saveAnswers = {std::nullopt};
+    ExportList(t.ws, SavePaths);
+    EXPECT_EQ(t.prompts.titles.back(), U("경로명 저장"));
+    EXPECT_FALSE(t.clipboard.text.has_value());
+}
+
+TEST(ExportList, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    TestDir d;
+    d.File("ro/names.txt", "old list");
+    ASSERT_EQ(::chmod(QFile::encodeName(d / "ro").constData(), 0555), 0);
+    Names t{"a.txt"};
+    t.prompts.saveAnswers = {d / "ro/names.txt"};
+    ExportList(t.ws, SaveNames);
+    ::chmod(QFile::encodeName(d / "ro").constData(), 0755);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_TRUE(t.prompts.messages[0].text.startsWith(U("파일을 저장하지 못했습니다.")));
+    EXPECT_EQ(d.Read("ro/names.txt"), "old list");
+}
+
+TEST(ExportList, SavingWhereNoFileCanBeSaysSo) {
+    TestDir d;
+    Names t{"a.txt"};
+    t.prompts.saveAnswers = {d / "no such folder/names.txt"};
+    ExportList(t.ws, SaveNames);
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(t.prompts.messages[0].text,
+              U("파일을 저장하지 못했습니다.\n") + d / "no such folder/names.txt");
+    EXPECT_TRUE(d.Snapshot().empty());
+}
+
+TEST(OnLoadNames, FillsRowsInOrderAndIgnoresExtraLines) {
+    TestDir d;
+    Names five{"1", "2", "3", "4", "5"};
+    d.File("three.txt", EncodeTextFile("a\r\n\r\n  b  \nc\n"));
+    five.prompts.openAnswers = {QStringList({d / "three.txt"})};
+    OnLoadNames(five.ws);
+    EXPECT_EQ(five.prompts.titles, QStringList({U("바꿀 파일 이름 불러오기")}));
+    EXPECT_EQ(five.Column(ColNewName), QStringList({"a", "b", "c", "4", "5"}));
+
+    Names three{"1", "2", "3"};
+    d.File("five.txt", "v\nw\nx\ny\nz\n");
+    three.prompts.openAnswers = {QStringList({d / "five.txt"})};
+    OnLoadNames(three.ws);
+    EXPECT_EQ(three.Column(ColNewName), QStringList({"v", "w", "x"}));
+}
+
+TEST(OnLoadNames, ReadsUtf8AndCp949) {
+    TestDir d;
+    Names t{"1", "2"};
+    d.File("utf8.txt", "\xef\xbb\xbf\xea\xb0\x80.txt\r\nb\r\n");
+    t.prompts.openAnswers = {QStringList({d / "utf8.txt"})};
+    OnLoadNames(t.ws);
+    EXPECT_EQ(t.Column(ColNewName), QStringList({U("가.txt"), "b"}));
+    d.File("ansi.txt", "\xb3\xaa.txt\r\n");
+    t.prompts.openAnswers = {QStringList({d / "ansi.txt"})};
+    OnLoadNames(t.ws);
+    EXPECT_EQ(t.Column(ColNewName)[0], U("나.txt"));
+}
+
+TEST(OnLoadNames, RoundTripWithSave) {
+    TestDir d;
+    Names t{"a", "b"};
+    t.SetNames({U("첫째.jpg"), " spaced "});
+    t.prompts.saveAnswers = {d / "n.txt"};
+    ExportList(t.ws, SaveNames);
+    t.SetNames({"x", "y"});
+    t.prompts.openAnswers = {QStringList({d / "n.txt"})};
+    OnLoadNames(t.ws);
+    EXPECT_EQ(t.Column(ColNewName), QStringList({U("첫째.jpg"), "spaced"}));
+}
+
+TEST(OnLoadPaths, AddsAsOneBatchAskingAboutFoldersAgain) {
+    TestDir d;
+    const QString a = d.File("a.txt"), b = d.File("b.txt");
+    d.File("dir/inner.txt");
+    TestWorkspace t;
+    t.AddEntry(a);
+    QString upper = a;
+    upper.replace("a.txt", "A.TXT");
+    d.File("list.txt", EncodeTextFile(QStringList({b, upper, b, d / "dir", d / "missing"}).join("\r\n")));
+    t.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    t.prompts.messageAnswers = {IDNO};
+    OnLoadPaths(t.ws);
+    EXPECT_EQ(t.prompts.titles, QStringList({U("파일에서 경로목록 읽어 추가하기")}));
+    EXPECT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a.txt", "b.txt", "b.txt", "inner.txt"}));
+}
+
+TEST(ReadTextFile, RefusesWhatCannotBeAList) {
+    TestDir d;
+    QString text = "untouched";
+    EXPECT_EQ(ReadTextFile(d / "missing", &text), ReadResult::CannotOpen);
+    EXPECT_EQ(ReadTextFile(d.Folder("dir"), &text), ReadResult::CannotOpen);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d / "fifo").constData(), 0600), 0);
+    EXPECT_EQ(ReadTextFile(d / "fifo", &text), ReadResult::CannotOpen);  // never blocks
+    d.SizedFile("huge.txt", kMaxListFileBytes + 1);
+    EXPECT_EQ(ReadTextFile(d / "huge.txt", &text), ReadResult::TooLarge);
+    EXPECT_EQ(text, "untouched");
+    d.File("one.txt", "a");
+    EXPECT_EQ(ReadTextFile(d / "one.txt", &text), ReadResult::Read);
+    EXPECT_EQ(text, "untouched");  // one byte gives no text
+}
+
+TEST(OnLoadNames, TooLargeFileGetsAMessage) {
+    TestDir d;
+    Names t{"a"};
+    d.SizedFile("huge.txt", kMaxListFileBytes + 1);
+    t.prompts.openAnswers = {QStringList({d / "huge.txt"})};
+    OnLoadNames(t.ws);
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_TRUE(t.prompts.messages[0].text.startsWith(U("파일이 너무 커서 읽을 수 없습니다.")));
+    EXPECT_EQ(t.Column(ColNewName), QStringList({"a"}));
+}
+}  // namespace
