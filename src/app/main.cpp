@@ -1,9 +1,36 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+#include <cstdio>
 
 #include "MainDialog.h"
 
+namespace {
+const char kHelp[] =
+    "사용법: morvantix [경로...]\n"
+    "Usage: morvantix [PATH...]\n"
+    "\n"
+    "파일과 폴더의 이름을 한꺼번에 바꿉니다. 주어진 경로는 창이 열릴 때 목록에 추가됩니다.\n"
+    "Renames files and folders in one confirmed step. Paths given are added to the list\n"
+    "when the window opens.\n"
+    "\n"
+    "  --help     이 도움말 / this help\n"
+    "  --version  버전 / version\n";
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::puts("Morvantix 08.02.10 버전 (version 08.02.10)");
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvantix"));
     QApplication::setApplicationVersion(QStringLiteral("08.02.10"));
@@ -11,7 +38,12 @@ int main(int argc, char* argv[]) {
     // their own get Adwaita, which the install brings.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
+
+    // Paths a file manager passes ("Open With") are added as one batch.
+    QStringList paths = QApplication::arguments().mid(1);
+    paths.removeAll(QStringLiteral("--"));
     MainDialog window;
     window.show();
+    if (!paths.isEmpty()) QTimer::singleShot(0, &window, [&] { window.DropPaths(paths); });
     return app.exec();
 }

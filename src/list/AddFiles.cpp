@@ -93,7 +93,7 @@ void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
 }  // namespace
 
 void AddBatch(Workspace& ws, const QStringList& paths) {
-    Batch batch{ws};
+    Batch batch{ws, -1, {}};
     SetStatusText(ws, QStringLiteral("처리중..."));
 
     QSet<QString> listed;  // paths already in the list, A-Z folded
