@@ -7,7 +7,6 @@ want=(g++ cmake ninja-build make qt6-base-dev libqt6svg6 fonts-nanum adwaita-ico
       shared-mime-info)
 case "${1:-run}" in
   test) want+=(libgtest-dev) ;;
-  bench) want+=(libbenchmark-dev) ;;
 esac
 
 missing=()

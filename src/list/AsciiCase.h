@@ -13,6 +13,7 @@ inline QString FoldAsciiCase(const QString& text) {
 
 inline bool EqualsIgnoringAsciiCase(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
+    if (a.constData() == b.constData()) return true;  // one shared text
     for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t x = a[i].unicode(), y = b[i].unicode();
         if (x >= u'A' && x <= u'Z') x += 32;
@@ -20,4 +21,15 @@ inline bool EqualsIgnoringAsciiCase(const QString& a, const QString& b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// A hash that agrees with EqualsIgnoringAsciiCase, without a folded copy.
+inline size_t HashIgnoringAsciiCase(const QString& text) noexcept {
+    size_t h = 14695981039346656037ULL;
+    for (QChar c : text) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z') u += 32;
+        h = (h ^ u) * 1099511628211ULL;
+    }
+    return h;
 }

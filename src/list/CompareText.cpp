@@ -21,9 +21,13 @@ QCollator& Collator() {
 
 bool IsWordSortMark(QChar c) { return c == u'-' || c == u'\''; }
 
+bool HasWordSortMarks(const QString& text) {
+    return std::any_of(text.begin(), text.end(), IsWordSortMark);
+}
+
 // The text as word sort sees it at the first level.
 QString WithoutWordSortMarks(const QString& text) {
-    if (std::none_of(text.begin(), text.end(), IsWordSortMark)) return text;
+    if (!HasWordSortMarks(text)) return text;
     QString stripped;
     stripped.reserve(text.size());
     for (QChar c : text)
@@ -41,9 +45,12 @@ int CompareText(const QString& a, const QString& b) {
 }
 
 TextSortKey::TextSortKey(const QString& text)
-    : m_primary(Collator().sortKey(WithoutWordSortMarks(text))), m_full(Collator().sortKey(text)) {}
+    : m_primary(Collator().sortKey(WithoutWordSortMarks(text))) {
+    if (HasWordSortMarks(text)) m_full = Collator().sortKey(text);
+}
 
 int TextSortKey::Compare(const TextSortKey& other) const {
     const int primary = m_primary.compare(other.m_primary);
-    return Sign(primary != 0 ? primary : m_full.compare(other.m_full));
+    if (primary != 0 || (!m_full && !other.m_full)) return Sign(primary);
+    return Sign((m_full ? *m_full : m_primary).compare(other.m_full ? *other.m_full : other.m_primary));
 }

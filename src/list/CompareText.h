@@ -2,6 +2,7 @@
 
 #include <QCollatorSortKey>
 #include <QString>
+#include <optional>
 
 // Locale-aware comparison of names and paths: letter case ignored, hyphens and
 // apostrophes ignored unless they are the only difference (word sort).
@@ -17,5 +18,6 @@ public:
 
 private:
     QCollatorSortKey m_primary;  // without hyphens and apostrophes
-    QCollatorSortKey m_full;
+    // Only for texts that hold them; for the others the primary key is the whole text.
+    std::optional<QCollatorSortKey> m_full;
 };

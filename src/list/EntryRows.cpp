@@ -25,7 +25,11 @@ QString OptionalColumnText(const FileEntry& entry, int column) {
 
 int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     const QString name = PathStem(entry->path, true);
-    const QString folder = PathFolder(entry->path);
+    QString folder = PathFolder(entry->path);
+    // Rows of one folder share one folder text.
+    const int count = ws.list.GetItemCount();
+    if (count > 0 && ws.list.GetItemText(count - 1, ColFolder) == folder)
+        folder = ws.list.GetItemText(count - 1, ColFolder);
     const int image =
         ws.icons.IconIndexFor(PathExtension(entry->path, entry->isFolder), entry->isFolder);
     const FileEntry& e = *entry;
@@ -43,12 +47,11 @@ void ClearList(Workspace& ws) {
     UpdateItemCount(ws, ws.list.GetItemCount());
 }
 
-void RefreshRenamedRow(Workspace& ws, int row) {
+void RefreshRenamedRow(Workspace& ws, int row, const QString& folder, const QString& name) {
     const FileEntry& e = *ws.list.GetItemData(row);
-    const QString name = PathStem(e.path, true);
     ws.list.SetItemText(row, ColCurrentName, name);
-    ws.list.SetImage(row, ws.icons.IconIndexFor(PathExtension(e.path, e.isFolder), e.isFolder));
+    ws.list.SetImage(row, ws.icons.IconIndexFor(PathExtension(name, e.isFolder), e.isFolder));
     ws.list.SetItemText(row, ColNewName, name);
-    ws.list.SetItemText(row, ColFolder, PathFolder(e.path));
+    ws.list.SetItemText(row, ColFolder, folder);
     if (TestFlagBit(ws.ViewFlags, ColFullPath)) ws.list.SetItemText(row, ColFullPath, e.path);
 }

@@ -13,5 +13,6 @@ int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry);
 void ClearList(Workspace& ws);
 // The text of optional column 3 to 6 for an entry.
 QString OptionalColumnText(const FileEntry& entry, int column);
-// Rewrites a row's names, folder, icon and full path after its entry's path changed.
-void RefreshRenamedRow(Workspace& ws, int row);
+// Rewrites a row's names, folder, icon and full path after its entry was
+// renamed to folder + "/" + name (the entry's path already says so).
+void RefreshRenamedRow(Workspace& ws, int row, const QString& folder, const QString& name);

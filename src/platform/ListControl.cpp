@@ -8,12 +8,27 @@ ListControl::ListControl(QObject* parent) : QAbstractTableModel(parent), m_selec
 
 ListControl::~ListControl() = default;
 
+const QString& ListControl::Text(const Row& row, int column) {
+    static const QString kEmpty;
+    if (column < kBaseColumns) return row.texts[column];
+    return row.optional ? (*row.optional)[column - kBaseColumns] : kEmpty;
+}
+
 const QString& ListControl::GetItemText(int row, int column) const {
-    return m_rows[row].texts[column];
+    return Text(m_rows[row], column);
 }
 
 void ListControl::SetItemText(int row, int column, const QString& text) {
-    m_rows[row].texts[column] = text;
+    Row& r = m_rows[row];
+    if (column < kBaseColumns) {
+        r.texts[column] = text;
+    } else {
+        if (!r.optional) {
+            if (text.isEmpty()) return;
+            r.optional = std::make_unique<std::array<QString, kColumns - kBaseColumns>>();
+        }
+        (*r.optional)[column - kBaseColumns] = text;
+    }
     Changed(row, row);
 }
 
@@ -267,7 +282,7 @@ QVariant ListControl::data(const QModelIndex& index, int role) const {
     const Row& row = m_rows[index.row()];
     switch (role) {
         case Qt::DisplayRole:
-            return row.texts[index.column()];
+            return Text(row, index.column());
         case Qt::DecorationRole:
             if (index.column() == 0 && row.image >= 0 && row.image < ImageCount())
                 return m_images[row.image];

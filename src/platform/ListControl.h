@@ -85,11 +85,16 @@ signals:
     void ensureVisibleRequested(int row);
 
 private:
+    // The three texts every row has; the optional columns cost nothing
+    // until one of them is written.
+    static constexpr int kBaseColumns = 3;
     struct Row {
-        std::array<QString, kColumns> texts;
+        std::array<QString, kBaseColumns> texts;
+        std::unique_ptr<std::array<QString, kColumns - kBaseColumns>> optional;
         int image = -1;
         std::unique_ptr<FileEntry> entry;
     };
+    static const QString& Text(const Row& row, int column);
 
     void Changed(int first, int last);
     void PublishPendingRows();

@@ -105,7 +105,7 @@ ApplyReport ApplyRenames(Workspace& ws) {
             continue;
         }
         entry.path = targets[i];
-        RefreshRenamedRow(ws, i);
+        RefreshRenamedRow(ws, i, plan[i].folder, plan[i].name);
         ++report.renamed;
     }
     list.SetRedraw(true);

@@ -1,0 +1,314 @@
+// Benchmarks of Morvantix's own code against the floor each is judged by,
+// measured in the same run so the ratio holds on a noisy machine.
+//   morvantix_bench [all|add|transforms|check|apply|sort|memory] [N]
+#include <QApplication>
+#include <QCollator>
+#include <QFile>
+#include <QHashFunctions>
+#include <QLocale>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <ftw.h>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unordered_set>
+
+#include "AddFiles.h"
+#include "ApplyRenames.h"
+#include "AsciiCase.h"
+#include "BenchTree.h"
+#include "CheckPlan.h"
+#include "Columns.h"
+#include "EntryRows.h"
+#include "FileSystem.h"
+#include "IconCache.h"
+#include "ListControl.h"
+#include "ListEditing.h"
+#include "NameOps.h"
+#include "Prompts.h"
+#include "ReportView.h"
+#include "Sorting.h"
+#include "TransformCommands.h"
+#include "Workspace.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Report(const char* what, long n, double program, double floor) {
+    std::printf("%-34s N=%-8ld program %8.3f s  floor %8.3f s  ratio %5.2fx\n", what, n, program,
+                floor, program / floor);
+    std::fflush(stdout);
+}
+
+// Answers every question: OK, NO to the folder question, and scripted input.
+class BenchPrompts : public Prompts {
+public:
+    QString value1, value2;
+    int option = 0;
+    int MessageBox(const QString&, Buttons buttons, const QString&) override {
+        return buttons == Buttons::YesNo ? IDNO : IDOK;
+    }
+    int RunInput(InputRequest& r) override {
+        r.m_strValue1 = value1;
+        r.m_strValue2 = value2;
+        r.m_nOption = r.m_options.isEmpty() ? -1 : option;
+        return IDOK;
+    }
+    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override { return {}; }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> PickFolder(const QString&) override { return {}; }
+};
+
+class NoClipboard : public Clipboard {
+public:
+    void SetText(const QString&) override {}
+};
+
+struct Bench {
+    ListControl list;
+    IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
+    BenchPrompts prompts;
+    NoClipboard clipboard;
+    std::uint32_t flags = 0;
+    Workspace ws{list, icons, prompts, SystemFileSystem(), clipboard, flags, {}, {}, {}};
+
+    // Rows of fabricated entries: 1,000 files per folder.
+    void Fill(int n) {
+        list.SetRedraw(false);
+        for (int i = 0; i < n; ++i) {
+            auto e = std::make_unique<FileEntry>();
+            e->path = QStringLiteral("/home/user/bench/") + BenchFolderName(i / 1000) + u'/' + BenchFileName(i);
+            e->size = (i * 7919) % 100000;
+            e->modified = std::int64_t(i % 5000) * 1000000000;
+            InsertEntryRow(ws, std::move(e));
+        }
+        list.SetRedraw(true);
+    }
+};
+
+// ---- 1. Adding a tree -------------------------------------------------------
+std::vector<std::string>* g_walked;
+int WalkOne(const char* path, const struct stat*, int type, struct FTW*) {
+    if (type == FTW_F || type == FTW_SL) {
+        struct statx sx;
+        ::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx);
+        g_walked->emplace_back(path);
+    }
+    return 0;
+}
+
+void BenchAdd(int n) {
+    BenchTree tree(QStringLiteral("/tmp"), n, 1000);
+    const QByteArray root = QFile::encodeName(tree.Root());
+    auto floor = [&] {
+        std::vector<std::string> paths;
+        g_walked = &paths;
+        ::nftw(root.constData(), WalkOne, 64, FTW_PHYS);
+        std::sort(paths.begin(), paths.end());
+    };
+    floor();  // warm the cache
+    double floorTime = 1e9, programTime = 1e9, paintTime = 0;
+    for (int round = 0; round < 2; ++round) {
+        floorTime = std::min(floorTime, Seconds(floor));
+        Bench b;
+        ReportView view;
+        view.setModel(&b.list);
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+        const double t = Seconds([&] { AddBatch(b.ws, {tree.Root()}); });
+        const double p = Seconds([&] { view.repaint(); });
+        if (b.list.GetItemCount() != n) std::printf("  (added %d rows, expected %d)\n", b.list.GetItemCount(), n);
+        if (t < programTime) {
+            programTime = t;
+            paintTime = p;
+        }
+        ClearList(b.ws);
+    }
+    Report("add tree (walk+statx+sort floor)", n, programTime, floorTime);
+    std::printf("%-34s first paint after adding: %.1f ms\n", "", paintTime * 1000);
+}
+
+// ---- 2. Transforms ------------------------------------------------------------
+void BenchTransforms(int n) {
+    Bench b;
+    b.Fill(n);
+    std::vector<QString> names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i) names.push_back(b.list.GetItemText(i, ColNewName));
+    auto plain = [&](const std::function<QString(const QString&)>& f) {
+        return Seconds([&] {
+            for (QString& s : names) s = f(s);
+        });
+    };
+    struct Op {
+        const char* name;
+        std::function<void()> program;
+        std::function<QString(const QString&)> floor;
+    };
+    const Op ops[] = {
+        {"replace (photo -> 그림)", [&] { b.prompts.value1 = "photo"; b.prompts.value2 = QString::fromUtf8("그림"); OnReplaceText(b.ws); },
+         [](const QString& s) { return ReplaceAll(s, "photo", QString::fromUtf8("그림")); }},
+        {"append _x", [&] { b.prompts.value1 = "_x"; OnAppendText(b.ws); },
+         [](const QString& s) { return InsertBeforeExtension(s, "_x", false); }},
+        {"delete range 2..4", [&] { b.prompts.value1 = "2"; b.prompts.value2 = "4"; b.prompts.option = 0; OnDeleteRange(b.ws); },
+         [](const QString& s) { auto p = SplitName(s, false); return DeleteRange(p.stem, 2, 4, false) + p.extension; }},
+        {"pad digits 9", [&] { b.prompts.value1 = "9"; b.prompts.option = 0; OnPadDigits(b.ws); },
+         [](const QString& s) { auto p = SplitName(s, false); return PadDigits(p.stem, 9, false) + p.extension; }},
+        {"numbering per folder", [&] { b.prompts.value1 = "4"; b.prompts.value2 = "1"; b.prompts.option = 2; OnAddNumbers(b.ws); },
+         [c = 0](const QString& s) mutable { auto p = SplitName(s, false); return p.stem + NumberText(c++ % 1000, 4) + p.extension; }},
+        {"extension change", [&] { b.prompts.value1 = "bak"; OnExtChange(b.ws); },
+         [](const QString& s) { return ChangeExtension(s, ".bak", false); }},
+        {"restore", [&] { RestoreNames(b.ws); }, [](const QString& s) { return s; }},
+    };
+    for (const Op& op : ops) {
+        const double program = Seconds(op.program);
+        const double floor = plain(op.floor);
+        std::printf("%-34s N=%-8d program %8.3f s  floor %8.3f s  ratio %5.2fx  (%.0f ms per million rows)\n",
+                    op.name, n, program, floor, program / floor, program * 1e3 * 1e6 / n);
+    }
+}
+
+// ---- 3. Plan check ------------------------------------------------------------
+void BenchCheck(int n) {
+    Bench b;
+    b.Fill(n);
+    std::vector<PlannedRow> plan;
+    plan.reserve(n);
+    std::vector<QString> joined;
+    for (int i = 0; i < n; ++i) {
+        plan.push_back({b.list.GetItemText(i, ColFolder), b.list.GetItemText(i, ColNewName)});
+        joined.push_back(plan.back().folder + u'/' + plan.back().name);
+    }
+    struct H {
+        size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    };
+    const double floor = Seconds([&] {
+        std::unordered_set<QString, H> set;
+        set.reserve(n);
+        for (const QString& s : joined) set.insert(FoldAsciiCase(s));
+    });
+    std::vector<QString> targets;
+    PlanProblem problem;
+    const double program = Seconds([&] { problem = CheckPlan(plan, &targets); });
+    if (problem.kind != PlanProblem::None) std::printf("  (unexpected problem in plan)\n");
+    Report("plan check (hash set floor)", n, program, floor);
+}
+
+// ---- 4. Apply ----------------------------------------------------------------
+void BenchApply(int n) {
+    BenchTree tree(QStringLiteral("/tmp"), n, 1000);
+    // Floor: a bare no-replace rename loop, there and back.
+    std::vector<QByteArray> from, to;
+    for (const QString& f : tree.Files()) {
+        from.push_back(QFile::encodeName(f));
+        to.push_back(QFile::encodeName(f + "_r"));
+    }
+    auto loop = [&](std::vector<QByteArray>& a, std::vector<QByteArray>& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            ::renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
+    };
+    const double floor = Seconds([&] { loop(from, to); });
+    loop(to, from);
+
+    Bench b;
+    AddBatch(b.ws, {tree.Root()});
+    RestoreNames(b.ws);
+    for (int i = 0; i < b.list.GetItemCount(); ++i)
+        b.list.SetItemText(i, ColNewName, b.list.GetItemText(i, ColNewName) + "_r");
+    ApplyReport report;
+    const double program = Seconds([&] { report = ApplyRenames(b.ws); });
+    if (report.renamed != n) std::printf("  (renamed %d of %d)\n", report.renamed, n);
+    Report("apply renames (renameat2 loop)", n, program, floor);
+}
+
+// ---- 5. Sort -----------------------------------------------------------------
+void BenchSort(int n) {
+    Bench b;
+    b.Fill(n);
+    std::vector<QString> texts;
+    for (int i = n - 1; i >= 0; --i) texts.push_back(b.list.GetItemData(i)->path);
+    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const double floor = Seconds([&] {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(n);
+        for (const QString& t : texts) keys.push_back(collator.sortKey(t));
+        std::vector<int> index(n);
+        std::iota(index.begin(), index.end(), 0);
+        std::sort(index.begin(), index.end(), [&](int a, int c) { return keys[a].compare(keys[c]) < 0; });
+    });
+    SortRows(b.ws, SortParamsForOption(3));  // descending, so the next sort has work to do
+    const double byPath = Seconds([&] { SortRows(b.ws, SortParamsForOption(2)); });
+    Report("sort by full path (keys+index)", n, byPath, floor);
+    const double byName = Seconds([&] { SortRows(b.ws, SortParamsForOption(1)); });
+    Report("sort by name (keys+index)", n, byName, floor);
+}
+
+// ---- 6. Memory -----------------------------------------------------------------
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+void BenchMemory(int n) {
+    const long before = ResidentBytes();
+    Bench b;
+    b.Fill(n);
+    const long after = ResidentBytes();
+    double pathBytes = 0;
+    for (int i = 0; i < n; ++i) pathBytes += 2.0 * b.list.GetItemData(i)->path.size();
+    const double perRow = double(after - before) / n;
+    std::printf("%-34s N=%-8d %6.0f bytes per row; path text alone %4.0f; beyond the path %4.0f bytes\n",
+                "memory holding rows", n, perRow, pathBytes / n, perRow - pathBytes / n);
+}
+
+void InChild(const std::function<void()>& work) {
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? argv[1] : "all";
+    const int n = argc > 2 ? std::atoi(argv[2]) : 0;
+    auto pick = [&](int fallback) { return n > 0 ? n : fallback; };
+    if (what == "all" || what == "add") {
+        BenchAdd(pick(100000));
+        if (n == 0) BenchAdd(1000000);
+    }
+    if (what == "all" || what == "transforms") BenchTransforms(pick(1000000));
+    if (what == "all" || what == "check") BenchCheck(pick(1000000));
+    if (what == "all" || what == "apply") BenchApply(pick(100000));
+    if (what == "all" || what == "sort") BenchSort(pick(1000000));
+    if (what == "all" || what == "memory") InChild([&] { BenchMemory(pick(1000000)); });
+    return 0;
+}
