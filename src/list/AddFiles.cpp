@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "ListControl.h"
 #include "PathPieces.h"
+#include "Progress.h"
 #include "Prompts.h"
 #include "Workspace.h"
 
@@ -21,8 +22,16 @@ const QString kFolderQuestion =
 
 struct Batch {
     Workspace& ws;
+    ProgressTicker& ticker;
     int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files
     std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
+
+    // False once the user asked to stop.
+    bool Going() {
+        return ticker.Tick(static_cast<std::int64_t>(collected.size()), 0, [this] {
+            return QStringLiteral("처리중... ") + GroupedCount(collected.size());
+        });
+    }
 };
 
 void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolder) {
@@ -48,6 +57,7 @@ void CollectFolderContents(Batch& batch, const QString& folder) {
         items.push_back({prefix + name, st});
     });
     for (const Item& item : items) {
+        if (!batch.Going()) return;
         if (item.st.isFolder)
             CollectFolderContents(batch, item.path);
         else
@@ -93,7 +103,8 @@ void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
 }  // namespace
 
 void AddBatch(Workspace& ws, const QStringList& paths) {
-    Batch batch{ws, -1, {}};
+    ProgressTicker ticker(ws.progress);
+    Batch batch{ws, ticker, -1, {}};
     SetStatusText(ws, QStringLiteral("처리중..."));
 
     QSet<QString> listed;  // paths already in the list, A-Z folded
@@ -106,13 +117,21 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
         const std::optional<FileStat> st = ws.fs.Stat(path);
         if (!st) continue;
         AddPath(batch, path, *st);
+        if (!batch.Going()) break;
     }
     SetStatusText(ws, QString());
+    if (ticker.Stopped()) return;  // stopped: what was collected goes, the list stays as it was
 
     SortBatch(batch.collected);
     ws.list.SetRedraw(false);
-    for (auto& entry : batch.collected) InsertEntryRow(ws, std::move(entry));
+    const auto total = static_cast<std::int64_t>(batch.collected.size());
+    std::int64_t done = 0;
+    for (auto& entry : batch.collected) {
+        AppendEntryRow(ws, std::move(entry));
+        ticker.Tick(++done, total, [&] { return QStringLiteral("처리중... ") + GroupedCount(done); });
+    }
     ws.list.SetRedraw(true);
+    if (total > 0) UpdateItemCount(ws, ws.list.GetItemCount());
 }
 
 void OnAddFiles(Workspace& ws) {

@@ -24,6 +24,12 @@ QString OptionalColumnText(const FileEntry& entry, int column) {
 }
 
 int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
+    const int row = AppendEntryRow(ws, std::move(entry));
+    UpdateItemCount(ws, ws.list.GetItemCount());
+    return row;
+}
+
+int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     const QString name = PathStem(entry->path, true);
     QString folder = PathFolder(entry->path);
     // Rows of one folder share one folder text.
@@ -38,7 +44,6 @@ int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     ws.list.SetItemText(row, ColFolder, folder);
     for (int n = ColFullPath; n <= ColCreated; ++n)
         if (TestFlagBit(ws.ViewFlags, n)) ws.list.SetItemText(row, n, OptionalColumnText(e, n));
-    UpdateItemCount(ws, ws.list.GetItemCount());
     return row;
 }
 

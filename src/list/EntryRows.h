@@ -7,8 +7,11 @@
 
 struct Workspace;
 
-// Appends a row for `entry` at the end of the list; returns its index.
+// Appends a row for `entry` at the end of the list and shows the new count;
+// returns the row's index.
 int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry);
+// The same without the count, for batches that show it once at their end.
+int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry);
 // Frees every entry and removes every row.
 void ClearList(Workspace& ws);
 // The text of optional column 3 to 6 for an entry.

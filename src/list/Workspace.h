@@ -9,6 +9,7 @@ class IconCache;
 class Prompts;
 class Clipboard;
 class FileSystem;
+class Progress;
 
 // What every command works with: the rows, the services around them and the
 // window's status line. The main window builds one; tests build their own.
@@ -24,6 +25,8 @@ struct Workspace {
     std::function<void(const QString& text)> setStatus;
     // Gives the list the keyboard focus.
     std::function<void()> focusList;
+    // Long work shows its progress here; none: no display, no stopping.
+    Progress* progress = nullptr;
 };
 
 // Writes the row count into the status line.

@@ -8,6 +8,8 @@
 #include "FileSystem.h"
 #include "ListControl.h"
 #include "PathPieces.h"
+#include "Progress.h"
+#include "Format.h"
 #include "Prompts.h"
 #include "Workspace.h"
 
@@ -94,7 +96,15 @@ ApplyReport ApplyRenames(Workspace& ws) {
     report.attempted = true;
     QString errors;
     list.SetRedraw(false);
+    ProgressTicker ticker(ws.progress);
     for (int i = 0; i < n; ++i) {
+        // The user may stop between two renames; what is done stays done.
+        if (!ticker.Tick(i, n, [&] {
+                return QStringLiteral("파일 이름 변경 중... %1 / %2").arg(GroupedCount(i), GroupedCount(n));
+            })) {
+            report.notAttempted = n - i;
+            break;
+        }
         FileEntry& entry = *list.GetItemData(i);
         if (targets[i] == entry.path) continue;
         const int error =
@@ -109,6 +119,9 @@ ApplyReport ApplyRenames(Workspace& ws) {
         ++report.renamed;
     }
     list.SetRedraw(true);
+    if (report.notAttempted > 0)
+        errors += QStringLiteral("중지하였으므로 나머지 %1개는 변경하지 않았습니다.\n")
+                      .arg(GroupedCount(report.notAttempted));
     ws.prompts.MessageBox(errors.isEmpty() ? QStringLiteral("파일 이름을 변경하였습니다.") : errors,
                           Buttons::Ok);
     return report;

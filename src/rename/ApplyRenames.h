@@ -16,6 +16,7 @@ struct ApplyReport {
     bool attempted = false;  // false: cancelled, or the plan check stopped it
     int renamed = 0;
     std::vector<RenameFailure> failures;
+    int notAttempted = 0;  // rows left when the user stopped the pass
 };
 
 // "실제 파일 변경": confirm, check the plan, rename row by row without ever

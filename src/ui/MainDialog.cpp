@@ -22,6 +22,7 @@
 #include "FileSystem.h"
 #include "IconQuery.h"
 #include "ListEditing.h"
+#include "ProgressDialog.h"
 #include "QtPrompts.h"
 #include "ReportView.h"
 #include "Sorting.h"
@@ -75,6 +76,8 @@ MainDialog::~MainDialog() { qApp->removeEventFilter(this); }
 
 void MainDialog::OnInitDialog() {
     LoadPictures();
+    m_progress = std::make_unique<ProgressDialog>(this, m_status);
+    m_ws.progress = m_progress.get();
     setWindowTitle(QStringLiteral("Morvantix"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morvantix.svg")));
     setAcceptDrops(true);

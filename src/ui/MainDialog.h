@@ -18,6 +18,7 @@ class Prompts;
 class Clipboard;
 class FileSystem;
 class ReportView;
+class ProgressDialog;
 
 // The one window: the list between two toolbars, the menu bar, the status
 // line, and the routing of every command and key.
@@ -79,6 +80,7 @@ private:
     ReportView* m_view;
     QLabel* m_status;
     std::map<int, QAction*> m_actions;
+    std::unique_ptr<ProgressDialog> m_progress;
     Workspace m_ws;
     bool m_menuStatePending = false;
     bool m_closing = false;

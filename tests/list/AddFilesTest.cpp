@@ -146,3 +146,34 @@ TEST(OnAddFiles, AddsEveryPickedFile) {
     EXPECT_EQ(t.Column(ColCurrentName), QStringList({"1.txt", "2.txt"}));
 }
 }  // namespace
+
+namespace {
+TEST(AddBatch, StoppingDiscardsWhatWasCollected) {
+    TestDir d;
+    for (int i = 0; i < 2000; ++i) d.File(QStringLiteral("many/%1.txt").arg(i));
+    TestWorkspace t;
+    t.AddEntry(d / "before.txt");
+    StoppingProgress progress(2);
+    t.ws.progress = &progress;
+    t.prompts.messageAnswers = {IDNO};
+    AddBatch(t.ws, {d / "many"});
+    EXPECT_EQ(t.list.GetItemCount(), 1);  // as it was
+    ASSERT_EQ(progress.texts.size(), 2u);
+    EXPECT_TRUE(progress.texts[0].startsWith(QString::fromUtf8("처리중... ")));
+    EXPECT_EQ(progress.finished, 1);
+    EXPECT_EQ(t.statusHistory.back(), "");
+}
+
+TEST(AddBatch, ProgressShowsTheCountAndTheBatchCompletes) {
+    TestDir d;
+    for (int i = 0; i < 1500; ++i) d.File(QStringLiteral("many/%1.txt").arg(i));
+    TestWorkspace t;
+    StoppingProgress progress(1000000);
+    t.ws.progress = &progress;
+    t.prompts.messageAnswers = {IDNO};
+    AddBatch(t.ws, {d / "many"});
+    EXPECT_EQ(t.list.GetItemCount(), 1500);
+    EXPECT_FALSE(progress.texts.isEmpty());
+    EXPECT_EQ(t.counts, std::vector<int>({1500}));  // the count, once
+}
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "FileEntry.h"
 #include "Format.h"
+#include "Progress.h"
 
 namespace {
 TEST(FormatSize, ShowsTheFullSixtyFourBitSize) {
@@ -37,5 +38,14 @@ TEST(FormatFileTime, CalendarEdges) {
 
 TEST(FormatFileTime, NoBirthTimeGivesEmptyText) {
     EXPECT_EQ(FormatFileTime(FileEntry::kNoTime), "");
+}
+}  // namespace
+
+namespace {
+TEST(GroupedCount, ThousandsSeparated) {
+    EXPECT_EQ(GroupedCount(0), "0");
+    EXPECT_EQ(GroupedCount(999), "999");
+    EXPECT_EQ(GroupedCount(12345), "12,345");
+    EXPECT_EQ(GroupedCount(1000000), "1,000,000");
 }
 }  // namespace

@@ -196,3 +196,24 @@ TEST(ApplyRenames, CaseOnlyChangeOntoAnotherFileFailsOnACaseSensitiveDisk) {
     EXPECT_EQ(p.dir.Read("FOO"), "other");
 }
 }  // namespace
+
+namespace {
+TEST(ApplyRenames, StoppingKeepsWhatIsDoneAndReportsTheRest) {
+    QStringList files;
+    for (int i = 0; i < 600; ++i) files.push_back(QStringLiteral("%1.txt").arg(i, 3, 10, QChar('0')));
+    Plan p(files);
+    QStringList names;
+    for (const QString& f : files) names.push_back("n" + f);
+    p.SetNames(names);
+    StoppingProgress progress(1);  // stop at the first report, after 255 rows
+    p.ws.progress = &progress;
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(r.renamed, 255);
+    EXPECT_EQ(r.notAttempted, 600 - 255);
+    EXPECT_TRUE(p.dir.Exists("n000.txt"));
+    EXPECT_TRUE(p.dir.Exists("599.txt"));
+    EXPECT_EQ(p.Report(), QString::fromUtf8("중지하였으므로 나머지 345개는 변경하지 않았습니다.\n"));
+    EXPECT_EQ(p.list.GetItemText(254, ColCurrentName), "n254.txt");
+    EXPECT_EQ(p.list.GetItemText(255, ColCurrentName), "255.txt");
+}
+}  // namespace

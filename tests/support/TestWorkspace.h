@@ -10,6 +10,7 @@
 #include "FileSystem.h"
 #include "IconCache.h"
 #include "ListControl.h"
+#include "Progress.h"
 #include "ScriptedPrompts.h"
 #include "Workspace.h"
 
@@ -35,4 +36,24 @@ struct TestWorkspace {
     void SetNames(const QStringList& names);
     std::vector<int> Selected() const;
     void Select(std::initializer_list<int> rows);
+};
+
+// A progress display that asks to stop at its `stopAt`-th report.
+class StoppingProgress : public Progress {
+public:
+    explicit StoppingProgress(int stopAt) : m_stopAt(stopAt) {}
+    bool Report(const QString& text, std::int64_t done, std::int64_t) override {
+        texts.push_back(text);
+        dones.push_back(done);
+        return static_cast<int>(texts.size()) < m_stopAt;
+    }
+    void Finish() override { ++finished; }
+    int IntervalMs() const override { return 0; }
+
+    QStringList texts;
+    std::vector<std::int64_t> dones;
+    int finished = 0;
+
+private:
+    int m_stopAt;
 };

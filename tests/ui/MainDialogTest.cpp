@@ -82,8 +82,10 @@ TEST(MainWindow, ToolbarsHoldTenButtonsInOrderWithTooltips) {
               QStringList({U("원래 이름으로"), "-", U("경로목록 지우기"), U("직접 바꾸기"), U("경로목록 정렬"),
                            "-", U("경로명 앞에"), U("경로명 뒤에"), U("경로 통일하기"), "-",
                            U("확장자 삭제"), U("확장자 추가"), U("확장자 변경")}));
-    for (QAction* a : w.dialog.ToolbarEdit()->actions())
-        if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull());
+    for (QAction* a : w.dialog.ToolbarEdit()->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_FALSE(a->icon().isNull());
+    }
 }
 
 TEST(MainWindow, ColumnsAndWidths) {

@@ -1,0 +1,35 @@
+#include "ProgressDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+
+ProgressDialog::ProgressDialog(QWidget* window, QLabel* status) : m_window(window), m_status(status) {}
+
+ProgressDialog::~ProgressDialog() = default;
+
+bool ProgressDialog::Report(const QString& text, std::int64_t done, std::int64_t total) {
+    if (!m_dialog) {
+        m_dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("취소"), 0, 0, m_window);
+        m_dialog->setWindowTitle(QStringLiteral("Morvantix"));
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->show();
+    }
+    // Counts beyond the range of the bar's int are scaled down.
+    const int scale = total > 1000000000 ? 1000 : 1;
+    m_dialog->setMaximum(static_cast<int>(total / scale));
+    m_dialog->setLabelText(text);
+    m_dialog->setValue(static_cast<int>(std::min(done, total) / scale));
+    m_status->setText(text);
+    // Paints and the dialog's own buttons; the main window is blocked meanwhile.
+    QApplication::processEvents();
+    return !m_dialog->wasCanceled();
+}
+
+void ProgressDialog::Finish() {
+    if (m_dialog) m_dialog->hide();
+    m_dialog.reset();
+}

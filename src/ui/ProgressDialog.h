@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "Progress.h"
+
+class QLabel;
+class QProgressDialog;
+class QWidget;
+
+// Long work in the window: a modal progress dialog with a Cancel button (Esc
+// works too) and the same text in the status line. While it is up the main
+// window takes no input, so nothing else can run in between.
+class ProgressDialog : public Progress {
+public:
+    ProgressDialog(QWidget* window, QLabel* status);
+    ~ProgressDialog() override;
+    bool Report(const QString& text, std::int64_t done, std::int64_t total) override;
+    void Finish() override;
+
+private:
+    QWidget* m_window;
+    QLabel* m_status;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
