@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench install uninstall clean
+.PHONY: run build test bench fuzz install uninstall clean
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -22,6 +22,18 @@ bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
 	@./build/bench/bench/morvantix_bench
+
+# Each fuzzer runs FUZZ_SECONDS (default 60) on its corpus; new finds join the corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@for t in text_reader transforms plan_check; do \
+	  echo "== $$t"; \
+	  ./build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    tests/fuzz/corpus/$$t 2>&1 | grep -E '^(stat::|#[0-9]+ +DONE|==|SUMMARY)' ; \
+	done
 
 install: build
 	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX),)

@@ -7,6 +7,7 @@ want=(g++ cmake ninja-build make qt6-base-dev libqt6svg6 fonts-nanum adwaita-ico
       shared-mime-info)
 case "${1:-run}" in
   test) want+=(libgtest-dev) ;;
+  fuzz) want+=(clang libclang-rt-14-dev) ;;
 esac
 
 missing=()

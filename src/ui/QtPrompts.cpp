@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "FolderPicker.h"
@@ -28,6 +29,12 @@ int QtPrompts::MessageBox(const QString& text, Buttons buttons, const QString& c
             box.setDefaultButton(QMessageBox::Yes);
             break;
     }
+    // Korean button texts, whatever translations the system has.
+    const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
+        {QMessageBox::Ok, "확인"}, {QMessageBox::Cancel, "취소"},
+        {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"}};
+    for (const auto& [button, text] : kTexts)
+        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(text));
     switch (box.exec()) {
         case QMessageBox::Yes:
             return IDYES;
