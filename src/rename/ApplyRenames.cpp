@@ -1,5 +1,6 @@
 #include "ApplyRenames.h"
 
+#include <QHash>
 #include <cerrno>
 
 #include "CheckPlan.h"
@@ -11,6 +12,7 @@
 #include "Progress.h"
 #include "Format.h"
 #include "Prompts.h"
+#include "ViewFlags.h"
 #include "Workspace.h"
 
 namespace {
@@ -22,13 +24,17 @@ bool IsPlainName(const QString& name) {
            !name.contains(QChar(0));
 }
 
-// A change of letter case alone on a file system that ignores case: the target
-// "exists" because it is the source itself. Go through a free temporary name.
+// A change of letter case alone on a file system that ignores case: the
+// target "exists" only because it is the source itself. That is so when no
+// item in the folder bears the target name exactly; then go through a free
+// temporary name. (Device and inode cannot tell: FUSE file systems give the
+// two spellings different inode numbers.)
 int MoveChangingCase(FileSystem& fs, const QString& from, const QString& to) {
-    const std::optional<FileStat> source = fs.Stat(from), target = fs.Stat(to);
-    if (!source || !target || source->device != target->device || source->inode != target->inode)
-        return EEXIST;
-    const QString folder = PathFolder(from);
+    const QString folder = PathFolder(to), name = PathStem(to, true);
+    bool taken = false;
+    fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
+                  [&](const QString& item, const FileStat&) { taken = taken || item == name; });
+    if (taken) return EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary =
             JoinPath(folder, QStringLiteral(".morvantix-case-%1.tmp").arg(attempt));
@@ -44,9 +50,47 @@ int MoveChangingCase(FileSystem& fs, const QString& from, const QString& to) {
 
 int Move(FileSystem& fs, const QString& from, const QString& to) {
     const int error = fs.MoveNoReplace(from, to);
-    if (error == EEXIST && from.compare(to, Qt::CaseInsensitive) == 0)
+    if (error == EEXIST && from != to && from.compare(to, Qt::CaseInsensitive) == 0 &&
+        PathFolder(from) == PathFolder(to))
         return MoveChangingCase(fs, from, to);
     return error;
+}
+
+// Folders renamed in this pass, by their old path: the new path and when.
+struct FolderMove {
+    QString to;
+    int order;
+};
+
+// Entries below a folder that this pass renamed still carry the folder's old
+// path. Give them the path they have now, applying each folder move made
+// after the entry's own last change, in the order they were made.
+void RebaseBelowMovedFolders(Workspace& ws, const QHash<QString, FolderMove>& moves,
+                             const std::vector<int>& changedAt) {
+    ListControl& list = ws.list;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        FileEntry& entry = *list.GetItemData(row);
+        QString path = entry.path;
+        int after = changedAt[row];
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (qsizetype cut = path.lastIndexOf(kPathSeparator); cut > 0;
+                 cut = path.lastIndexOf(kPathSeparator, cut - 1)) {
+                auto it = moves.constFind(path.left(cut));
+                if (it == moves.constEnd() || it->order <= after) continue;
+                path = it->to + path.mid(cut);
+                after = it->order;
+                moved = true;
+                break;
+            }
+        }
+        if (path == entry.path) continue;
+        // The planned folder follows the entry unless another folder was planned.
+        if (list.GetItemText(row, ColFolder) == PathFolder(entry.path))
+            list.SetItemText(row, ColFolder, PathFolder(path));
+        entry.path = path;
+        if (TestFlagBit(ws.ViewFlags, ColFullPath)) list.SetItemText(row, ColFullPath, path);
+    }
 }
 
 void FocusList(Workspace& ws) {
@@ -97,6 +141,8 @@ ApplyReport ApplyRenames(Workspace& ws) {
     QString errors;
     list.SetRedraw(false);
     ProgressTicker ticker(ws.progress);
+    QHash<QString, FolderMove> folderMoves;
+    std::vector<int> changedAt(n, 0);
     for (int i = 0; i < n; ++i) {
         // The user may stop between two renames; what is done stays done.
         if (!ticker.Tick(i, n, [&] {
@@ -114,10 +160,12 @@ ApplyReport ApplyRenames(Workspace& ws) {
             report.failures.push_back({i, entry.path, targets[i], error});
             continue;
         }
+        if (entry.isFolder) folderMoves.insert(entry.path, {targets[i], report.renamed + 1});
         entry.path = targets[i];
         RefreshRenamedRow(ws, i, plan[i].folder, plan[i].name);
-        ++report.renamed;
+        changedAt[i] = ++report.renamed;
     }
+    if (!folderMoves.isEmpty()) RebaseBelowMovedFolders(ws, folderMoves, changedAt);
     list.SetRedraw(true);
     if (report.notAttempted > 0)
         errors += QStringLiteral("중지하였으므로 나머지 %1개는 변경하지 않았습니다.\n")

@@ -7,6 +7,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "Columns.h"
+#include "RenamePlan.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "TransformCommands.h"
@@ -16,30 +17,7 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 const QString kDone = U("파일 이름을 변경하였습니다.");
 
-// A folder of files with unique contents, listed in the order given.
-struct Plan : TestWorkspace {
-    TestDir dir;
-    explicit Plan(const QStringList& files, bool addFolders = false) {
-        QStringList paths;
-        for (const QString& f : files) {
-            if (f.endsWith('/'))
-                paths.push_back(dir.Folder(f.chopped(1)));
-            else
-                paths.push_back(dir.File(f, "content of " + f.toUtf8()));
-        }
-        prompts.messageAnswers = {addFolders ? IDYES : IDNO};
-        for (const QString& p : paths) AddBatch(ws, {p});
-        prompts.messages.clear();
-    }
-    ApplyReport Apply() {
-        prompts.messageAnswers = {IDOK, IDOK};
-        return ApplyRenames(ws);
-    }
-    QString Report() const { return prompts.messages.back().text; }
-    QString Line(const QString& from, const QString& to) const {
-        return QStringLiteral("%1 -> %2 변경 실패.\n").arg(dir / from, dir / to);
-    }
-};
+using Plan = RenamePlan;
 
 TEST(ApplyRenames, AsksFirstAndCancelDoesNothing) {
     Plan p({"a.txt"});
