@@ -40,12 +40,16 @@ def minus(x, y, c=RED):
 
 
 def arrow(x1, y1, x2, y2, c=BLUE):
-    return (f'<path d="M{x1} {y1} L{x2} {y2}" stroke="{c}" stroke-width="1.8" fill="none" '
-            f'marker-end="url(#h)"/>')
+    """A line with a solid head at (x2, y2); heads are drawn, not markers, so every renderer shows them."""
+    import math
+    a = math.atan2(y2 - y1, x2 - x1)
+    hx, hy = x2 - 4.5 * math.cos(a), y2 - 4.5 * math.sin(a)
+    px, py = -math.sin(a) * 3, math.cos(a) * 3
+    return (f'<path d="M{x1} {y1} L{hx:.2f} {hy:.2f}" stroke="{c}" stroke-width="1.8" fill="none"/>'
+            f'<path d="M{x2} {y2} L{hx+px:.2f} {hy+py:.2f} L{hx-px:.2f} {hy-py:.2f} z" fill="{c}"/>')
 
 
-MARK = (f'<defs><marker id="h" markerWidth="4" markerHeight="4" refX="2" refY="2" orient="auto">'
-        f'<path d="M0 0 L4 2 L0 4 z" fill="{BLUE}"/></marker></defs>')
+MARK = ""
 
 PICTURES = {
     # left toolbar
@@ -55,16 +59,16 @@ PICTURES = {
     "prepend": tag(12, 23) + text(23.5, 15.5, "ab") + plus(7, 12),
     "append": tag(3, 23) + text(14.5, 15.5, "ab") + plus(31, 12),
     "delete-name": tag() + text(19, 15.5, "abc") + f'<path d="M9 12 h20" stroke="{RED}" stroke-width="2"/>',
-    "delete-range": tag() + text(19, 15.5, "a·c") +
-    f'<rect x="15" y="7" width="8" height="10" fill="none" stroke="{RED}" stroke-width="1.5" stroke-dasharray="2 1"/>',
+    "delete-range": tag() + text(19, 15.5, "abcd") + f'<path d="M16 12 h7" stroke="{RED}" stroke-width="2"/>' +
+    f'<path d="M15.5 17.5 v2 h8 v-2" fill="none" stroke="{RED}" stroke-width="1.2"/>',
     "delete-enclosed": tag() + text(19, 15.5, "( )", 10, RED),
     "keep-digits": tag() + text(19, 15.5, "123", 9, BLUE),
     "pad-digits": tag() + text(19, 15.5, "007", 9, INK) + f'<path d="M10 17.5 h10" stroke="{BLUE}" stroke-width="1.5"/>',
     "numbers": tag() + text(19, 15.5, "#1", 9.5, BLUE),
     # right toolbar
-    "restore": tag(8, 24) + text(20, 15.5, "ab") +
-    f'<path d="M9 6 a6 6 0 1 0 0.1 0" fill="none" stroke="{BLUE}" stroke-width="0"/>'
-    f'<path d="M11 20 q-8 -2 -6 -10" fill="none" stroke="{BLUE}" stroke-width="1.8"/><path d="M2 11 l3 -4 l3 4 z" fill="{BLUE}"/>',
+    "restore": tag(11, 24) + text(23, 15.5, "ab") +
+    f'<path d="M10 19 h-2 a5.5 5.5 0 0 1 0 -11 h1.5" fill="none" stroke="{BLUE}" stroke-width="1.8"/>'
+    f'<path d="M13 8 l-4 -3.5 v7 z" fill="{BLUE}"/>',
     "clear": "".join(f'<path d="M7 {y} h18" stroke="{INK}" stroke-width="1.6"/>' for y in (7, 12, 17)) +
     f'<path d="M26 8 l7 8 M33 8 l-7 8" stroke="{RED}" stroke-width="2.2"/>',
     "edit": tag(3, 20) + text(13, 15.5, "a") +

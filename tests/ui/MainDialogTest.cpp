@@ -214,3 +214,43 @@ TEST(Dropping, AddsLocalFilesAsOneBatch) {
     EXPECT_TRUE(w.Enabled(ID_APPLY_RENAMES));
 }
 }  // namespace
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
+
+namespace {
+// Every glyph the window's font (with its fallbacks) uses for `text`; glyph 0
+// is the missing-glyph box.
+QList<quint32> GlyphsFor(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+TEST(Screen, HangulHasGlyphsAndTheWindowIsNotBlank) {
+    Window w;
+    w.Add(QString::fromUtf8("/사진/여름 휴가.jpg"));
+    w.Add("/docs/report.txt");
+    w.dialog.resize(640, 480);
+    w.dialog.show();
+    QApplication::processEvents();
+
+    const QList<quint32> glyphs = GlyphsFor(U("현재이름 바꿀이름 파일위치"), w.dialog.View()->font());
+    ASSERT_FALSE(glyphs.isEmpty());
+    for (quint32 g : glyphs) EXPECT_NE(g, 0u) << "a Hangul syllable has no glyph: install fonts-nanum";
+
+    const QImage shot = w.dialog.grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3) colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);  // text, icons and frames, not one flat colour
+}
+}  // namespace
