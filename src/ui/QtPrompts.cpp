@@ -48,7 +48,8 @@ int QtPrompts::MessageBox(const QString& text, Buttons buttons, const QString& c
 }
 
 int QtPrompts::RunInput(InputRequest& request) {
-    InputDialog dialog;
+    // Owned by the window so that it opens over it, not wherever the desktop likes.
+    InputDialog dialog(m_owner);
     dialog.SetTexts(request.m_strPrompt, request.m_strLabel1, request.m_strLabel2);
     dialog.SetValues(request.m_strValue1, request.m_strValue2);
     dialog.m_options = request.m_options;
@@ -82,7 +83,7 @@ std::optional<QString> QtPrompts::SaveFile(const QString& title, const QString& 
 }
 
 std::optional<QString> QtPrompts::PickFolder(const QString& title) {
-    FolderPicker picker(title);
+    FolderPicker picker(title, QString(), m_owner);
     if (picker.DoModal() != IDOK) return std::nullopt;
     return picker.GetPath();
 }
