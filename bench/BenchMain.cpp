@@ -183,6 +183,27 @@ void BenchTransforms(int n) {
     }
 }
 
+// Editing many selected rows: one pass each.
+void BenchEditing(int n) {
+    Bench b;
+    b.Fill(n);
+    QItemSelection block;
+    block.select(b.list.index(n / 4, 0), b.list.index(n / 4 + n / 10 - 1, ListControl::kColumns - 1));
+    b.list.selectionModel()->select(block, QItemSelectionModel::Select);
+    const double up = Seconds([&] { MoveSelectedUp(b.ws); });
+    const double down = Seconds([&] { MoveSelectedDown(b.ws); });
+    std::printf("%-34s N=%-8d %d selected: up %.3f s, down %.3f s\n", "move a block of rows", n, n / 10, up, down);
+    // A thousand stretches, as shift- and ctrl-clicks make them.
+    QItemSelection scattered;
+    const int stretch = n / 2000;
+    for (int i = 0; i + stretch <= n; i += 2 * stretch)
+        scattered.select(b.list.index(i, 0), b.list.index(i + stretch - 1, ListControl::kColumns - 1));
+    b.list.selectionModel()->select(scattered, QItemSelectionModel::ClearAndSelect);
+    const double removed = Seconds([&] { DeleteSelectedRows(b.ws); });
+    std::printf("%-34s N=%-8d %d rows in 1,000 stretches: %.3f s\n", "delete selected rows", n, n / 2,
+                removed);
+}
+
 // ---- 3. Plan check ------------------------------------------------------------
 void BenchCheck(int n) {
     Bench b;
@@ -306,6 +327,7 @@ int main(int argc, char* argv[]) {
         if (n == 0) BenchAdd(1000000);
     }
     if (what == "all" || what == "transforms") BenchTransforms(pick(1000000));
+    if (what == "all" || what == "editing") BenchEditing(pick(1000000));
     if (what == "all" || what == "check") BenchCheck(pick(1000000));
     if (what == "all" || what == "apply") BenchApply(pick(100000));
     if (what == "all" || what == "sort") BenchSort(pick(1000000));

@@ -1,5 +1,9 @@
 #include "ListEditing.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "Columns.h"
 #include "ListControl.h"
 #include "Workspace.h"
@@ -30,28 +34,41 @@ void SwapRows(Workspace& ws, int a, int b) {
     ws.list.EnsureVisible(b);
 }
 
-void MoveSelectedUp(Workspace& ws) {
-    ListControl& list = ws.list;
-    int lastTarget = -1;
-    for (int i = list.GetNextSelected(-1); i >= 0; i = list.GetNextSelected(i)) {
-        if (i == 0) break;
-        ExchangeRows(list, i, i - 1);
-        lastTarget = i - 1;
-    }
-    if (lastTarget >= 0) list.EnsureVisible(lastTarget);
+namespace {
+std::vector<int> SelectedRows(const ListControl& list) {
+    std::vector<int> rows;
+    for (int i = list.GetNextSelected(-1); i >= 0; i = list.GetNextSelected(i)) rows.push_back(i);
+    return rows;
 }
 
-void MoveSelectedDown(Workspace& ws) {
+// Above this many selected rows a move is one reordering of the whole list;
+// below it, row swaps are cheaper.
+constexpr size_t kSwapLimit = 64;
+
+// Moves every selected row one place by `step` (-1 up, +1 down), taking them
+// from the far end first, exactly as swapping each with its neighbour would.
+void MoveSelected(Workspace& ws, int step) {
     ListControl& list = ws.list;
     const int count = list.GetItemCount();
-    if (count == 0 || list.IsSelected(count - 1)) return;
-    int lastTarget = -1;
-    for (int i = list.GetPrevSelected(count - 1); i >= 0; i = list.GetPrevSelected(i)) {
-        ExchangeRows(list, i, i + 1);
-        lastTarget = i + 1;
+    std::vector<int> rows = SelectedRows(list);
+    if (rows.empty()) return;
+    if (step > 0) std::reverse(rows.begin(), rows.end());
+    if (rows.front() + step < 0 || rows.front() + step >= count) return;  // one is at the end already
+    if (rows.size() <= kSwapLimit) {
+        for (int row : rows) ExchangeRows(list, row, row + step);
+    } else {
+        std::vector<int> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        for (int row : rows) std::swap(order[row], order[row + step]);
+        list.Reorder(order);  // selection and focus stay with their rows
     }
-    if (lastTarget >= 0) list.EnsureVisible(lastTarget);
+    list.EnsureVisible(rows.back() + step);
 }
+}  // namespace
+
+void MoveSelectedUp(Workspace& ws) { MoveSelected(ws, -1); }
+
+void MoveSelectedDown(Workspace& ws) { MoveSelected(ws, +1); }
 
 void DeleteSelectedRows(Workspace& ws) {
     if (ws.list.DeleteSelectedItems() > 0) UpdateItemCount(ws, ws.list.GetItemCount());

@@ -92,3 +92,34 @@ TEST(DeleteSelectedRows, RemovesAllSelectedAndShowsTheCount) {
     EXPECT_TRUE(t.counts.empty());
 }
 }  // namespace
+
+namespace {
+// Many selected rows go through one reordering; the result is the swaps' result.
+TEST(MoveRows, ManySelectedRowsMoveAsTheSwapsWould) {
+    TestWorkspace t;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) t.AddEntry(QStringLiteral("/d/%1").arg(i));
+    t.list.ClearSelection();
+    std::vector<bool> selected(n, false);
+    for (int i = 10; i < 110; ++i) selected[i] = true;  // a block of 100
+    for (int i = 150; i < 290; i += 3) selected[i] = true;  // and scattered rows
+    for (int i = 0; i < n; ++i)
+        if (selected[i]) t.list.SetSelected(i, true);
+    t.list.SetFocused(150, true);
+
+    std::vector<int> expected(n);
+    for (int i = 0; i < n; ++i) expected[i] = i;
+    for (int i = 0; i < n; ++i)
+        if (selected[i]) std::swap(expected[i], expected[i - 1]);
+    MoveSelectedUp(t.ws);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(t.list.GetItemText(i, ColCurrentName), QString::number(expected[i])) << i;
+    EXPECT_TRUE(t.list.IsSelected(9));
+    EXPECT_FALSE(t.list.IsSelected(109));
+    EXPECT_EQ(t.list.GetFocused(), 149);
+
+    MoveSelectedDown(t.ws);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(t.list.GetItemText(i, ColCurrentName), QString::number(i));
+    EXPECT_EQ(t.list.GetFocused(), 150);
+}
+}  // namespace
