@@ -11,8 +11,9 @@ class Progress {
 public:
     virtual ~Progress() = default;
     // Shows `text` (and done of total, total 0 when unknown); false when the
-    // user asked to stop.
-    virtual bool Report(const QString& text, std::int64_t done, std::int64_t total) = 0;
+    // user asked to stop. Work that cannot stop half-way offers no stopping.
+    virtual bool Report(const QString& text, std::int64_t done, std::int64_t total,
+                        bool stoppable) = 0;
     // The work is over; take the progress display away.
     virtual void Finish() = 0;
     // How often reports are wanted.
@@ -23,7 +24,10 @@ public:
 // every few hundred items so that the work itself stays fast.
 class ProgressTicker {
 public:
-    explicit ProgressTicker(Progress* progress) : m_progress(progress) { m_clock.start(); }
+    explicit ProgressTicker(Progress* progress, bool stoppable = true)
+        : m_progress(progress), m_stoppable(stoppable) {
+        m_clock.start();
+    }
     ~ProgressTicker() {
         if (m_reported) m_progress->Finish();
     }
@@ -36,13 +40,14 @@ public:
         if (m_clock.elapsed() < m_progress->IntervalMs()) return !m_stopped;
         m_clock.restart();
         m_reported = true;
-        if (!m_progress->Report(text(), done, total)) m_stopped = true;
+        if (!m_progress->Report(text(), done, total, m_stoppable) && m_stoppable) m_stopped = true;
         return !m_stopped;
     }
     bool Stopped() const { return m_stopped; }
 
 private:
     Progress* m_progress;
+    bool m_stoppable;
     QElapsedTimer m_clock;
     std::uint64_t m_calls = 0;
     bool m_reported = false;

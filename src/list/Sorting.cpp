@@ -8,6 +8,8 @@
 #include "CompareText.h"
 #include "ListControl.h"
 #include "PathPieces.h"
+#include "Format.h"
+#include "Progress.h"
 #include "Prompts.h"
 #include "Workspace.h"
 
@@ -47,9 +49,11 @@ void SortRows(Workspace& ws, SortParams params) {
         // Collation keys once per entry, not once per comparison.
         std::vector<TextSortKey> keys;
         keys.reserve(n);
+        ProgressTicker ticker(ws.progress, /*stoppable=*/false);
         for (int i = 0; i < n; ++i) {
             const QString& path = list.GetItemData(i)->path;
             keys.emplace_back(params.key == SortByName ? PathStem(path, true) : path);
+            ticker.Tick(i, n, [&] { return QStringLiteral("정렬 준비중... ") + GroupedCount(i); });
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return keys[a].Compare(keys[b]) * dir < 0;

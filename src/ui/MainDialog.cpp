@@ -38,12 +38,12 @@ constexpr int kToolbarWidth = 44;
 constexpr int kStatusHeight = 18;
 constexpr int kBottomGap = 20;  // status line plus a 2-pixel gap
 
-struct ColumnSpec {
+struct ColumnLook {
     const char* header;
     Qt::Alignment alignment;
     int width;
 };
-const ColumnSpec kColumnSpecs[ListControl::kColumns] = {
+const ColumnLook kColumnLooks[ListControl::kColumns] = {
     {"현재이름", Qt::AlignLeft, 150}, {"바꿀이름", Qt::AlignLeft, 150},
     {"파일위치", Qt::AlignLeft, 100}, {"전체경로", Qt::AlignLeft, 0},
     {"파일크기", Qt::AlignRight, 0},  {"변경시각", Qt::AlignLeft, 0},
@@ -96,8 +96,8 @@ void MainDialog::OnInitDialog() {
         m_view->scrollTo(m_list.index(row, 0), QAbstractItemView::EnsureVisible);
     });
     for (int column = 0; column < ListControl::kColumns; ++column) {
-        const ColumnSpec& spec = kColumnSpecs[column];
-        m_list.SetColumn(column, QString::fromUtf8(spec.header), spec.alignment, spec.width);
+        const ColumnLook& look = kColumnLooks[column];
+        m_list.SetColumn(column, QString::fromUtf8(look.header), look.alignment, look.width);
     }
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { OnListDblClk(); });
 

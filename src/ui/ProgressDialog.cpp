@@ -8,9 +8,12 @@ ProgressDialog::ProgressDialog(QWidget* window, QLabel* status) : m_window(windo
 
 ProgressDialog::~ProgressDialog() = default;
 
-bool ProgressDialog::Report(const QString& text, std::int64_t done, std::int64_t total) {
+bool ProgressDialog::Report(const QString& text, std::int64_t done, std::int64_t total,
+                            bool stoppable) {
     if (!m_dialog) {
-        m_dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("취소"), 0, 0, m_window);
+        m_dialog = std::make_unique<QProgressDialog>(
+            text, stoppable ? QStringLiteral("취소") : QString(), 0, 0, m_window);
+        if (!stoppable) m_dialog->setCancelButton(nullptr);
         m_dialog->setWindowTitle(QStringLiteral("Morvantix"));
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);

@@ -15,7 +15,8 @@ class ProgressDialog : public Progress {
 public:
     ProgressDialog(QWidget* window, QLabel* status);
     ~ProgressDialog() override;
-    bool Report(const QString& text, std::int64_t done, std::int64_t total) override;
+    bool Report(const QString& text, std::int64_t done, std::int64_t total,
+                bool stoppable) override;
     void Finish() override;
 
 private:

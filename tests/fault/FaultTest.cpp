@@ -7,7 +7,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -330,5 +332,64 @@ TEST(Faults, CaseOnlyRenameOnACaseInsensitiveDisk) {
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(t.prompts.messages.back().text, U("파일 이름을 변경하였습니다."));
     EXPECT_EQ(listed, QStringList({"FOO.TXT"}));
+}
+}  // namespace
+
+namespace {
+// Runs in a child process as the unprivileged user "nobody" (see below).
+TEST(Faults, UnprivilegedChild) {
+    const QString root = qEnvironmentVariable("MORVANTIX_UNPRIVILEGED_DIR");
+    if (root.isEmpty()) GTEST_SKIP() << "runs only as the child of UnprivilegedUserMeetsAReadOnlyFolder";
+    ASSERT_NE(::geteuid(), 0u);
+    TestWorkspace t;
+    AddBatch(t.ws, {root + "/locked/a", root + "/open/b"});
+    ASSERT_EQ(t.list.GetItemCount(), 2);
+    t.SetNames({"a2", "b2"});
+    t.prompts.messageAnswers = {IDOK, IDOK};
+    const ApplyReport r = ApplyRenames(t.ws);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].error, EACCES);
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_TRUE(Exists(root + "/locked/a"));
+    EXPECT_TRUE(Exists(root + "/open/b2"));
+}
+
+TEST(Faults, UnprivilegedUserMeetsAReadOnlyFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a child as the user nobody";
+    if (QProcess::execute("sh", {"-c", "command -v setpriv >/dev/null"}) != 0)
+        GTEST_SKIP() << "needs setpriv (util-linux)";
+    // A folder nobody may enter: /tmp itself is open to all.
+    const QString root = QStringLiteral("/tmp/morvantix-unprivileged-%1").arg(::getpid());
+    QDir(root).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(root + "/locked") && QDir().mkpath(root + "/open"));
+    for (const char* f : {"/locked/a", "/open/b"}) {
+        QFile file(root + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ::chmod(QFile::encodeName(root).constData(), 0755);
+    ::chmod(QFile::encodeName(root + "/locked").constData(), 0555);
+    ::chmod(QFile::encodeName(root + "/locked/a").constData(), 0644);
+    ::chmod(QFile::encodeName(root + "/open").constData(), 0777);
+
+    const QString self = QCoreApplication::applicationFilePath();
+    if (QProcess::execute("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                      "test", "-x", self}) != 0) {
+        QDir(root).removeRecursively();
+        GTEST_SKIP() << "the user nobody cannot reach this test program where it was built";
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MORVANTIX_UNPRIVILEGED_DIR", root);
+    env.insert("HOME", "/tmp");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");  // the parent run checks for leaks
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                            self, "--gtest_filter=Faults.UnprivilegedChild"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QDir(root).removeRecursively();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 }  // namespace

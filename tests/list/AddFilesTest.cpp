@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstring>
 #include <unistd.h>
 
 #include "AddFiles.h"
@@ -175,5 +176,30 @@ TEST(AddBatch, ProgressShowsTheCountAndTheBatchCompletes) {
     EXPECT_EQ(t.list.GetItemCount(), 1500);
     EXPECT_FALSE(progress.texts.isEmpty());
     EXPECT_EQ(t.counts, std::vector<int>({1500}));  // the count, once
+}
+}  // namespace
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace {
+TEST(AddBatch, SpecialFilesAreEntriesAndNeverOpened) {
+    TestDir d;
+    d.Folder("dir");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d / "dir/pipe").constData(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(d / "dir/socket");
+    ASSERT_LT(socketPath.size(), static_cast<qsizetype>(sizeof address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    TestWorkspace t;
+    t.prompts.messageAnswers = {IDNO};
+    // A FIFO opened for reading would wait for a writer for ever; it never is.
+    AddBatch(t.ws, {d / "dir", d / "dir/pipe", "/dev/null"});
+    ::close(sock);
+    EXPECT_EQ(Paths(t), QStringList({"/dev/null", d / "dir/pipe", d / "dir/pipe", d / "dir/socket"}));
 }
 }  // namespace

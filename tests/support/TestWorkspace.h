@@ -42,9 +42,10 @@ struct TestWorkspace {
 class StoppingProgress : public Progress {
 public:
     explicit StoppingProgress(int stopAt) : m_stopAt(stopAt) {}
-    bool Report(const QString& text, std::int64_t done, std::int64_t) override {
+    bool Report(const QString& text, std::int64_t done, std::int64_t, bool canStop) override {
         texts.push_back(text);
         dones.push_back(done);
+        stoppable.push_back(canStop);
         return static_cast<int>(texts.size()) < m_stopAt;
     }
     void Finish() override { ++finished; }
@@ -52,6 +53,7 @@ public:
 
     QStringList texts;
     std::vector<std::int64_t> dones;
+    std::vector<bool> stoppable;
     int finished = 0;
 
 private:

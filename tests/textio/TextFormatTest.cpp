@@ -58,3 +58,11 @@ TEST(NonEmptyLines, TrimsAndSkipsBlankLines) {
     EXPECT_TRUE(NonEmptyLines("").isEmpty());
 }
 }  // namespace
+
+namespace {
+TEST(NonEmptyLines, TenMillionBlankLinesGiveNoLine) {
+    const QString blank(10'000'000, u'\n');
+    EXPECT_TRUE(NonEmptyLines(blank).isEmpty());
+    EXPECT_EQ(NonEmptyLines(blank + "last"), QStringList({"last"}));
+}
+}  // namespace

@@ -259,3 +259,16 @@ TEST(UnifyFolder, EveryRowGetsTheChosenFolder) {
     EXPECT_EQ(t.Column(ColFolder), QStringList({"", ""}));
 }
 }  // namespace
+
+namespace {
+TEST(NamePass, ShowsProgressButNeverStopsHalfWay) {
+    TestWorkspace t;
+    for (int i = 0; i < 1000; ++i) t.AddEntry(QStringLiteral("/p/%1.txt").arg(i));
+    StoppingProgress progress(1);  // asks to stop at once
+    t.ws.progress = &progress;
+    OnExtDelete(t.ws);
+    EXPECT_FALSE(progress.texts.isEmpty());
+    EXPECT_FALSE(progress.stoppable.front());
+    EXPECT_EQ(t.list.GetItemText(999, ColNewName), "999");  // every row rewritten
+}
+}  // namespace
