@@ -1,6 +1,12 @@
 // Benchmarks of Morvantix's own code against the floor each is judged by,
 // measured in the same run so the ratio holds on a noisy machine.
 //   morvantix_bench [all|add|transforms|check|apply|sort|memory] [N]
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCollator>
 #include <QFile>
@@ -9,15 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <ftw.h>
 #include <functional>
 #include <numeric>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <unordered_set>
 
 #include "AddFiles.h"
@@ -56,7 +56,7 @@ void Report(const char* what, long n, double program, double floor) {
 
 // Answers every question: OK, NO to the folder question, and scripted input.
 class BenchPrompts : public Prompts {
-public:
+  public:
     QString value1, value2;
     int option = 0;
     int MessageBox(const QString&, Buttons buttons, const QString&) override {
@@ -68,13 +68,17 @@ public:
         r.m_nOption = r.m_options.isEmpty() ? -1 : option;
         return IDOK;
     }
-    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override { return {}; }
-    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override {
+        return {};
+    }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
+        return {};
+    }
     std::optional<QString> PickFolder(const QString&) override { return {}; }
 };
 
 class NoClipboard : public Clipboard {
-public:
+  public:
     void SetText(const QString&) override {}
 };
 
@@ -91,7 +95,8 @@ struct Bench {
         list.SetRedraw(false);
         for (int i = 0; i < n; ++i) {
             auto e = std::make_unique<FileEntry>();
-            e->path = QStringLiteral("/home/user/bench/") + BenchFolderName(i / 1000) + u'/' + BenchFileName(i);
+            e->path = QStringLiteral("/home/user/bench/") + BenchFolderName(i / 1000) + u'/' +
+                      BenchFileName(i);
             e->size = (i * 7919) % 100000;
             e->modified = std::int64_t(i % 5000) * 1000000000;
             InsertEntryRow(ws, std::move(e));
@@ -132,7 +137,8 @@ void BenchAdd(int n) {
         QApplication::processEvents();
         const double t = Seconds([&] { AddBatch(b.ws, {tree.Root()}); });
         const double p = Seconds([&] { view.repaint(); });
-        if (b.list.GetItemCount() != n) std::printf("  (added %d rows, expected %d)\n", b.list.GetItemCount(), n);
+        if (b.list.GetItemCount() != n)
+            std::printf("  (added %d rows, expected %d)\n", b.list.GetItemCount(), n);
         if (t < programTime) {
             programTime = t;
             paintTime = p;
@@ -149,10 +155,12 @@ void BenchTransforms(int n) {
     b.Fill(n);
     std::vector<QString> names;
     names.reserve(n);
-    for (int i = 0; i < n; ++i) names.push_back(b.list.GetItemText(i, ColNewName));
+    for (int i = 0; i < n; ++i)
+        names.push_back(b.list.GetItemText(i, ColNewName));
     auto plain = [&](const std::function<QString(const QString&)>& f) {
         return Seconds([&] {
-            for (QString& s : names) s = f(s);
+            for (QString& s : names)
+                s = f(s);
         });
     };
     struct Op {
@@ -161,26 +169,80 @@ void BenchTransforms(int n) {
         std::function<QString(const QString&)> floor;
     };
     const Op ops[] = {
-        {"replace (photo -> 그림)", [&] { b.prompts.value1 = "photo"; b.prompts.value2 = QString::fromUtf8("그림"); OnReplaceText(b.ws); },
+        {"replace (photo -> 그림)",
+         [&] {
+             b.prompts.value1 = "photo";
+             b.prompts.value2 = QString::fromUtf8("그림");
+             OnReplaceText(b.ws);
+         },
          [](const QString& s) { return ReplaceAll(s, "photo", QString::fromUtf8("그림")); }},
-        {"append _x", [&] { b.prompts.value1 = "_x"; OnAppendText(b.ws); },
+        {"append _x",
+         [&] {
+             b.prompts.value1 = "_x";
+             OnAppendText(b.ws);
+         },
          [](const QString& s) { return InsertBeforeExtension(s, "_x", false); }},
-        {"delete range 2..4", [&] { b.prompts.value1 = "2"; b.prompts.value2 = "4"; b.prompts.option = 0; OnDeleteRange(b.ws); },
-         [](const QString& s) { auto p = SplitName(s, false); return DeleteRange(p.stem, 2, 4, false) + p.extension; }},
-        {"pad digits 9", [&] { b.prompts.value1 = "9"; b.prompts.option = 0; OnPadDigits(b.ws); },
-         [](const QString& s) { auto p = SplitName(s, false); return PadDigits(p.stem, 9, false) + p.extension; }},
-        {"numbering per folder", [&] { b.prompts.value1 = "4"; b.prompts.value2 = "1"; b.prompts.option = 2; OnAddNumbers(b.ws); },
-         [c = 0](const QString& s) mutable { auto p = SplitName(s, false); return p.stem + NumberText(c++ % 1000, 4) + p.extension; }},
-        {"extension change", [&] { b.prompts.value1 = "bak"; OnExtChange(b.ws); },
+        {"delete range 2..4",
+         [&] {
+             b.prompts.value1 = "2";
+             b.prompts.value2 = "4";
+             b.prompts.option = 0;
+             OnDeleteRange(b.ws);
+         },
+         [](const QString& s) {
+             auto p = SplitName(s, false);
+             return DeleteRange(p.stem, 2, 4, false) + p.extension;
+         }},
+        {"pad digits 9",
+         [&] {
+             b.prompts.value1 = "9";
+             b.prompts.option = 0;
+             OnPadDigits(b.ws);
+         },
+         [](const QString& s) {
+             auto p = SplitName(s, false);
+             return PadDigits(p.stem, 9, false) + p.extension;
+         }},
+        {"numbering per folder",
+         [&] {
+             b.prompts.value1 = "4";
+             b.prompts.value2 = "1";
+             b.prompts.option = 2;
+             OnAddNumbers(b.ws);
+         },
+         [c = 0](const QString& s) mutable {
+             auto p = SplitName(s, false);
+             return p.stem + NumberText(c++ % 1000, 4) + p.extension;
+         }},
+        {"extension change",
+         [&] {
+             b.prompts.value1 = "bak";
+             OnExtChange(b.ws);
+         },
          [](const QString& s) { return ChangeExtension(s, ".bak", false); }},
         {"restore", [&] { RestoreNames(b.ws); }, [](const QString& s) { return s; }},
     };
     for (const Op& op : ops) {
         const double program = Seconds(op.program);
         const double floor = plain(op.floor);
-        std::printf("%-34s N=%-8d program %8.3f s  floor %8.3f s  ratio %5.2fx  (%.0f ms per million rows)\n",
-                    op.name, n, program, floor, program / floor, program * 1e3 * 1e6 / n);
+        std::printf(
+            "%-34s N=%-8d program %8.3f s  floor %8.3f s  ratio %5.2fx  (%.0f ms per million "
+            "rows)\n",
+            op.name, n, program, floor, program / floor, program * 1e3 * 1e6 / n);
     }
+}
+
+// Appending rows for entries already collected (no disk), as a batch does.
+void BenchInsert(int n) {
+    Bench b;
+    ReportView view;
+    view.setModel(&b.list);
+    view.resize(800, 600);
+    view.show();
+    QApplication::processEvents();
+    const double t = Seconds([&] { b.Fill(n); });
+    std::printf("%-34s N=%-8d %.3f s (%.2f us per row)\n", "InsertEntryRow into a shown list", n, t,
+                t * 1e6 / n);
 }
 
 // Editing many selected rows: one pass each.
@@ -188,20 +250,23 @@ void BenchEditing(int n) {
     Bench b;
     b.Fill(n);
     QItemSelection block;
-    block.select(b.list.index(n / 4, 0), b.list.index(n / 4 + n / 10 - 1, ListControl::kColumns - 1));
+    block.select(b.list.index(n / 4, 0),
+                 b.list.index(n / 4 + n / 10 - 1, ListControl::kColumns - 1));
     b.list.selectionModel()->select(block, QItemSelectionModel::Select);
     const double up = Seconds([&] { MoveSelectedUp(b.ws); });
     const double down = Seconds([&] { MoveSelectedDown(b.ws); });
-    std::printf("%-34s N=%-8d %d selected: up %.3f s, down %.3f s\n", "move a block of rows", n, n / 10, up, down);
+    std::printf("%-34s N=%-8d %d selected: up %.3f s, down %.3f s\n", "move a block of rows", n,
+                n / 10, up, down);
     // A thousand stretches, as shift- and ctrl-clicks make them.
     QItemSelection scattered;
     const int stretch = n / 2000;
     for (int i = 0; i + stretch <= n; i += 2 * stretch)
-        scattered.select(b.list.index(i, 0), b.list.index(i + stretch - 1, ListControl::kColumns - 1));
+        scattered.select(b.list.index(i, 0),
+                         b.list.index(i + stretch - 1, ListControl::kColumns - 1));
     b.list.selectionModel()->select(scattered, QItemSelectionModel::ClearAndSelect);
     const double removed = Seconds([&] { DeleteSelectedRows(b.ws); });
-    std::printf("%-34s N=%-8d %d rows in 1,000 stretches: %.3f s\n", "delete selected rows", n, n / 2,
-                removed);
+    std::printf("%-34s N=%-8d %d rows in 1,000 stretches: %.3f s\n", "delete selected rows", n,
+                n / 2, removed);
 }
 
 // ---- 3. Plan check ------------------------------------------------------------
@@ -221,12 +286,14 @@ void BenchCheck(int n) {
     const double floor = Seconds([&] {
         std::unordered_set<QString, H> set;
         set.reserve(n);
-        for (const QString& s : joined) set.insert(FoldAsciiCase(s));
+        for (const QString& s : joined)
+            set.insert(FoldAsciiCase(s));
     });
     std::vector<QString> targets;
     PlanProblem problem;
     const double program = Seconds([&] { problem = CheckPlan(plan, &targets); });
-    if (problem.kind != PlanProblem::None) std::printf("  (unexpected problem in plan)\n");
+    if (problem.kind != PlanProblem::None)
+        std::printf("  (unexpected problem in plan)\n");
     Report("plan check (hash set floor)", n, program, floor);
 }
 
@@ -253,7 +320,8 @@ void BenchApply(int n) {
         b.list.SetItemText(i, ColNewName, b.list.GetItemText(i, ColNewName) + "_r");
     ApplyReport report;
     const double program = Seconds([&] { report = ApplyRenames(b.ws); });
-    if (report.renamed != n) std::printf("  (renamed %d of %d)\n", report.renamed, n);
+    if (report.renamed != n)
+        std::printf("  (renamed %d of %d)\n", report.renamed, n);
     Report("apply renames (renameat2 loop)", n, program, floor);
 }
 
@@ -262,16 +330,19 @@ void BenchSort(int n) {
     Bench b;
     b.Fill(n);
     std::vector<QString> texts;
-    for (int i = n - 1; i >= 0; --i) texts.push_back(b.list.GetItemData(i)->path);
+    for (int i = n - 1; i >= 0; --i)
+        texts.push_back(b.list.GetItemData(i)->path);
     QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const double floor = Seconds([&] {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(n);
-        for (const QString& t : texts) keys.push_back(collator.sortKey(t));
+        for (const QString& t : texts)
+            keys.push_back(collator.sortKey(t));
         std::vector<int> index(n);
         std::iota(index.begin(), index.end(), 0);
-        std::sort(index.begin(), index.end(), [&](int a, int c) { return keys[a].compare(keys[c]) < 0; });
+        std::sort(index.begin(), index.end(),
+                  [&](int a, int c) { return keys[a].compare(keys[c]) < 0; });
     });
     SortRows(b.ws, SortParamsForOption(3));  // descending, so the next sort has work to do
     const double byPath = Seconds([&] { SortRows(b.ws, SortParamsForOption(2)); });
@@ -284,7 +355,8 @@ void BenchSort(int n) {
 long ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
         std::fclose(f);
     }
     return resident * ::sysconf(_SC_PAGESIZE);
@@ -296,10 +368,12 @@ void BenchMemory(int n) {
     b.Fill(n);
     const long after = ResidentBytes();
     double pathBytes = 0;
-    for (int i = 0; i < n; ++i) pathBytes += 2.0 * b.list.GetItemData(i)->path.size();
+    for (int i = 0; i < n; ++i)
+        pathBytes += 2.0 * b.list.GetItemData(i)->path.size();
     const double perRow = double(after - before) / n;
-    std::printf("%-34s N=%-8d %6.0f bytes per row; path text alone %4.0f; beyond the path %4.0f bytes\n",
-                "memory holding rows", n, perRow, pathBytes / n, perRow - pathBytes / n);
+    std::printf(
+        "%-34s N=%-8d %6.0f bytes per row; path text alone %4.0f; beyond the path %4.0f bytes\n",
+        "memory holding rows", n, perRow, pathBytes / n, perRow - pathBytes / n);
 }
 
 void InChild(const std::function<void()>& work) {
@@ -317,20 +391,30 @@ void InChild(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString what = argc > 1 ? argv[1] : "all";
     const int n = argc > 2 ? std::atoi(argv[2]) : 0;
     auto pick = [&](int fallback) { return n > 0 ? n : fallback; };
     if (what == "all" || what == "add") {
         BenchAdd(pick(100000));
-        if (n == 0) BenchAdd(1000000);
+        if (n == 0)
+            BenchAdd(1000000);
     }
-    if (what == "all" || what == "transforms") BenchTransforms(pick(1000000));
-    if (what == "all" || what == "editing") BenchEditing(pick(1000000));
-    if (what == "all" || what == "check") BenchCheck(pick(1000000));
-    if (what == "all" || what == "apply") BenchApply(pick(100000));
-    if (what == "all" || what == "sort") BenchSort(pick(1000000));
-    if (what == "all" || what == "memory") InChild([&] { BenchMemory(pick(1000000)); });
+    if (what == "all" || what == "transforms")
+        BenchTransforms(pick(1000000));
+    if (what == "all" || what == "insert")
+        BenchInsert(pick(100000));
+    if (what == "all" || what == "editing")
+        BenchEditing(pick(1000000));
+    if (what == "all" || what == "check")
+        BenchCheck(pick(1000000));
+    if (what == "all" || what == "apply")
+        BenchApply(pick(100000));
+    if (what == "all" || what == "sort")
+        BenchSort(pick(1000000));
+    if (what == "all" || what == "memory")
+        InChild([&] { BenchMemory(pick(1000000)); });
     return 0;
 }

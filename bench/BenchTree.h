@@ -8,13 +8,13 @@
 // measured: depth 3 (root/folder/album/file), names mixing ASCII and Hangul,
 // paths of 60-80 characters.
 class BenchTree {
-public:
+  public:
     BenchTree(const QString& base, int files, int filesPerFolder);
     ~BenchTree();
     const QString& Root() const { return m_root; }
     const std::vector<QString>& Files() const { return m_files; }
 
-private:
+  private:
     QString m_root;
     std::vector<QString> m_files;
 };

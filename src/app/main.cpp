@@ -21,7 +21,8 @@ const char kHelp[] =
 int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
-        if (arg == "--") break;
+        if (arg == "--")
+            break;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     paths.removeAll(QStringLiteral("--"));
     MainDialog window;
     window.show();
-    if (!paths.isEmpty()) QTimer::singleShot(0, &window, [&] { window.DropPaths(paths); });
+    if (!paths.isEmpty())
+        QTimer::singleShot(0, &window, [&] { window.DropPaths(paths); });
     return app.exec();
 }

@@ -57,7 +57,8 @@ void CollectFolderContents(Batch& batch, const QString& folder) {
         items.push_back({prefix + name, st});
     });
     for (const Item& item : items) {
-        if (!batch.Going()) return;
+        if (!batch.Going())
+            return;
         if (item.st.isFolder)
             CollectFolderContents(batch, item.path);
         else
@@ -82,7 +83,8 @@ void AddPath(Batch& batch, const QString& path, const FileStat& st) {
 // Paths are taken as given, less trailing separators; relative paths name
 // nothing the user can see in the list and are left out.
 QString NormalizedPath(QString path) {
-    while (path.size() > 1 && path.endsWith(kPathSeparator)) path.chop(1);
+    while (path.size() > 1 && path.endsWith(kPathSeparator))
+        path.chop(1);
     return path.startsWith(kPathSeparator) ? path : QString();
 }
 
@@ -91,12 +93,14 @@ void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
     std::reverse(entries.begin(), entries.end());
     std::vector<std::pair<TextSortKey, size_t>> keys;
     keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(TextSortKey(entries[i]->path), i);
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.emplace_back(TextSortKey(entries[i]->path), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
     std::vector<std::unique_ptr<FileEntry>> sorted;
     sorted.reserve(entries.size());
-    for (auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+    for (auto& k : keys)
+        sorted.push_back(std::move(entries[k.second]));
     entries.swap(sorted);
 }
 
@@ -113,14 +117,18 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
 
     for (const QString& given : paths) {
         const QString path = NormalizedPath(given);
-        if (path.isEmpty() || listed.contains(FoldAsciiCase(path))) continue;
+        if (path.isEmpty() || listed.contains(FoldAsciiCase(path)))
+            continue;
         const std::optional<FileStat> st = ws.fs.Stat(path);
-        if (!st) continue;
+        if (!st)
+            continue;
         AddPath(batch, path, *st);
-        if (!batch.Going()) break;
+        if (!batch.Going())
+            break;
     }
     SetStatusText(ws, QString());
-    if (ticker.Stopped()) return;  // stopped: what was collected goes, the list stays as it was
+    if (ticker.Stopped())
+        return;  // stopped: what was collected goes, the list stays as it was
 
     SortBatch(batch.collected);
     ws.list.SetRedraw(false);
@@ -128,16 +136,18 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
     std::int64_t done = 0;
     for (auto& entry : batch.collected) {
         AppendEntryRow(ws, std::move(entry));
-        ticker.Tick(++done, total, [&] { return QStringLiteral("처리중... ") + GroupedCount(done); });
+        ticker.Tick(++done, total,
+                    [&] { return QStringLiteral("처리중... ") + GroupedCount(done); });
     }
     ws.list.SetRedraw(true);
-    if (total > 0) UpdateItemCount(ws, ws.list.GetItemCount());
+    if (total > 0)
+        UpdateItemCount(ws, ws.list.GetItemCount());
 }
 
 void OnAddFiles(Workspace& ws) {
-    const std::optional<QStringList> files =
-        ws.prompts.OpenFiles(QStringLiteral("이름 붙일 파일 불러오기"),
-                             QStringLiteral("All Files (*)"), true);
-    if (!files) return;
+    const std::optional<QStringList> files = ws.prompts.OpenFiles(
+        QStringLiteral("이름 붙일 파일 불러오기"), QStringLiteral("All Files (*)"), true);
+    if (!files)
+        return;
     AddBatch(ws, *files);
 }

@@ -7,18 +7,24 @@
 inline QString FoldAsciiCase(const QString& text) {
     QString folded = text;
     for (QChar& c : folded)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
     return folded;
 }
 
 inline bool EqualsIgnoringAsciiCase(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    if (a.constData() == b.constData()) return true;  // one shared text
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;  // one shared text
     for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z') x += 32;
-        if (y >= u'A' && y <= u'Z') y += 32;
-        if (x != y) return false;
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -28,7 +34,8 @@ inline size_t HashIgnoringAsciiCase(const QString& text) noexcept {
     size_t h = 14695981039346656037ULL;
     for (QChar c : text) {
         char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z') u += 32;
+        if (u >= u'A' && u <= u'Z')
+            u += 32;
         h = (h ^ u) * 1099511628211ULL;
     }
     return h;

@@ -43,7 +43,8 @@ int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     ws.list.SetItemText(row, ColNewName, name);  // shares the text of column 0
     ws.list.SetItemText(row, ColFolder, folder);
     for (int n = ColFullPath; n <= ColCreated; ++n)
-        if (TestFlagBit(ws.ViewFlags, n)) ws.list.SetItemText(row, n, OptionalColumnText(e, n));
+        if (TestFlagBit(ws.ViewFlags, n))
+            ws.list.SetItemText(row, n, OptionalColumnText(e, n));
     return row;
 }
 
@@ -58,5 +59,6 @@ void RefreshRenamedRow(Workspace& ws, int row, const QString& folder, const QStr
     ws.list.SetImage(row, ws.icons.IconIndexFor(PathExtension(name, e.isFolder), e.isFolder));
     ws.list.SetItemText(row, ColNewName, name);
     ws.list.SetItemText(row, ColFolder, folder);
-    if (TestFlagBit(ws.ViewFlags, ColFullPath)) ws.list.SetItemText(row, ColFullPath, e.path);
+    if (TestFlagBit(ws.ViewFlags, ColFullPath))
+        ws.list.SetItemText(row, ColFullPath, e.path);
 }

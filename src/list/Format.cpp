@@ -5,14 +5,18 @@
 #include "FileEntry.h"
 #include "Progress.h"
 
-QString FormatSize(std::uint64_t size) { return QString::number(size); }
+QString FormatSize(std::uint64_t size) {
+    return QString::number(size);
+}
 
 QString FormatFileTime(std::int64_t nanoseconds) {
-    if (nanoseconds == FileEntry::kNoTime) return {};
+    if (nanoseconds == FileEntry::kNoTime)
+        return {};
     // Calendar fields from the count itself, so no time-zone file is consulted.
     constexpr std::int64_t kNanosPerSecond = 1000000000, kSecondsPerDay = 86400;
     std::int64_t seconds = nanoseconds / kNanosPerSecond;
-    if (nanoseconds % kNanosPerSecond < 0) --seconds;
+    if (nanoseconds % kNanosPerSecond < 0)
+        --seconds;
     std::int64_t days = seconds / kSecondsPerDay;
     std::int64_t secondOfDay = seconds % kSecondsPerDay;
     if (secondOfDay < 0) {
@@ -40,6 +44,7 @@ QString FormatFileTime(std::int64_t nanoseconds) {
 
 QString GroupedCount(std::int64_t count) {
     QString digits = QString::number(count);
-    for (qsizetype at = digits.size() - 3; at > (count < 0 ? 1 : 0); at -= 3) digits.insert(at, u',');
+    for (qsizetype at = digits.size() - 3; at > (count < 0 ? 1 : 0); at -= 3)
+        digits.insert(at, u',');
     return digits;
 }

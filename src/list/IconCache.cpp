@@ -8,11 +8,13 @@ int IconCache::Ask(const QString& extension, bool isFolder) {
 
 int IconCache::IconIndexFor(const QString& extension, bool isFolder) {
     if (isFolder) {
-        if (m_folderIconIndex == -1) m_folderIconIndex = Ask({}, true);
+        if (m_folderIconIndex == -1)
+            m_folderIconIndex = Ask({}, true);
         return m_folderIconIndex;
     }
     auto it = m_byExtension.constFind(extension);
-    if (it != m_byExtension.constEnd()) return *it;
+    if (it != m_byExtension.constEnd())
+        return *it;
     const int index = Ask(extension, false);
     m_byExtension.insert(extension, index);
     return index;

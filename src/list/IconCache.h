@@ -10,7 +10,7 @@ class ListControl;
 // Icon indices of the list's image list, one query per distinct extension
 // text (letter case counts) and one for all folders, kept for the whole run.
 class IconCache {
-public:
+  public:
     // Answers the icon for an extension text, or for folders; decides from the
     // text alone, never from the disk.
     using Query = std::function<QVariant(const QString& extension, bool isFolder)>;
@@ -19,7 +19,7 @@ public:
 
     int IconIndexFor(const QString& extension, bool isFolder);
 
-private:
+  private:
     int Ask(const QString& extension, bool isFolder);
 
     ListControl& m_list;

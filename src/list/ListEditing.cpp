@@ -24,8 +24,10 @@ void ExchangeRows(ListControl& list, int a, int b) {
     list.SwapRowContents(a, b);
     list.SetSelected(a, selectedB);
     list.SetSelected(b, selectedA);
-    if (focused == a) list.SetFocused(b, true);
-    if (focused == b) list.SetFocused(a, true);
+    if (focused == a)
+        list.SetFocused(b, true);
+    if (focused == b)
+        list.SetFocused(a, true);
 }
 }  // namespace
 
@@ -37,7 +39,8 @@ void SwapRows(Workspace& ws, int a, int b) {
 namespace {
 std::vector<int> SelectedRows(const ListControl& list) {
     std::vector<int> rows;
-    for (int i = list.GetNextSelected(-1); i >= 0; i = list.GetNextSelected(i)) rows.push_back(i);
+    for (int i = list.GetNextSelected(-1); i >= 0; i = list.GetNextSelected(i))
+        rows.push_back(i);
     return rows;
 }
 
@@ -51,25 +54,35 @@ void MoveSelected(Workspace& ws, int step) {
     ListControl& list = ws.list;
     const int count = list.GetItemCount();
     std::vector<int> rows = SelectedRows(list);
-    if (rows.empty()) return;
-    if (step > 0) std::reverse(rows.begin(), rows.end());
-    if (rows.front() + step < 0 || rows.front() + step >= count) return;  // one is at the end already
+    if (rows.empty())
+        return;
+    if (step > 0)
+        std::reverse(rows.begin(), rows.end());
+    if (rows.front() + step < 0 || rows.front() + step >= count)
+        return;  // one is at the end already
     if (rows.size() <= kSwapLimit) {
-        for (int row : rows) ExchangeRows(list, row, row + step);
+        for (int row : rows)
+            ExchangeRows(list, row, row + step);
     } else {
         std::vector<int> order(count);
         std::iota(order.begin(), order.end(), 0);
-        for (int row : rows) std::swap(order[row], order[row + step]);
+        for (int row : rows)
+            std::swap(order[row], order[row + step]);
         list.Reorder(order);  // selection and focus stay with their rows
     }
     list.EnsureVisible(rows.back() + step);
 }
 }  // namespace
 
-void MoveSelectedUp(Workspace& ws) { MoveSelected(ws, -1); }
+void MoveSelectedUp(Workspace& ws) {
+    MoveSelected(ws, -1);
+}
 
-void MoveSelectedDown(Workspace& ws) { MoveSelected(ws, +1); }
+void MoveSelectedDown(Workspace& ws) {
+    MoveSelected(ws, +1);
+}
 
 void DeleteSelectedRows(Workspace& ws) {
-    if (ws.list.DeleteSelectedItems() > 0) UpdateItemCount(ws, ws.list.GetItemCount());
+    if (ws.list.DeleteSelectedItems() > 0)
+        UpdateItemCount(ws, ws.list.GetItemCount());
 }

@@ -14,13 +14,15 @@ QString PathFolder(const QString& text) {
 
 QString PathStem(const QString& text, bool wholeName) {
     const qsizetype start = text.lastIndexOf(kPathSeparator) + 1;
-    if (wholeName) return start == 0 ? text : text.mid(start);
+    if (wholeName)
+        return start == 0 ? text : text.mid(start);
     const qsizetype dot = ExtensionDot(text);
     return dot < 0 ? text.mid(start) : text.mid(start, dot - start);
 }
 
 QString PathExtension(const QString& text, bool isFolder) {
-    if (isFolder) return {};
+    if (isFolder)
+        return {};
     const qsizetype dot = ExtensionDot(text);
     return dot < 0 ? QString() : text.mid(dot);
 }

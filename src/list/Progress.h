@@ -8,7 +8,7 @@
 // Where long work shows how far it is and learns whether to stop. The window
 // shows a progress dialog; without one, work simply runs to its end.
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     // Shows `text` (and done of total, total 0 when unknown); false when the
     // user asked to stop. Work that cannot stop half-way offers no stopping.
@@ -23,29 +23,33 @@ public:
 // Reports to a Progress at most once per interval, looking at the clock only
 // every few hundred items so that the work itself stays fast.
 class ProgressTicker {
-public:
+  public:
     explicit ProgressTicker(Progress* progress, bool stoppable = true)
         : m_progress(progress), m_stoppable(stoppable) {
         m_clock.start();
     }
     ~ProgressTicker() {
-        if (m_reported) m_progress->Finish();
+        if (m_reported)
+            m_progress->Finish();
     }
     ProgressTicker(const ProgressTicker&) = delete;
     ProgressTicker& operator=(const ProgressTicker&) = delete;
 
     // False once the user has asked to stop.
     bool Tick(std::int64_t done, std::int64_t total, const std::function<QString()>& text) {
-        if (!m_progress || ++m_calls % 256 != 0) return !m_stopped;
-        if (m_clock.elapsed() < m_progress->IntervalMs()) return !m_stopped;
+        if (!m_progress || ++m_calls % 256 != 0)
+            return !m_stopped;
+        if (m_clock.elapsed() < m_progress->IntervalMs())
+            return !m_stopped;
         m_clock.restart();
         m_reported = true;
-        if (!m_progress->Report(text(), done, total, m_stoppable) && m_stoppable) m_stopped = true;
+        if (!m_progress->Report(text(), done, total, m_stoppable) && m_stoppable)
+            m_stopped = true;
         return !m_stopped;
     }
     bool Stopped() const { return m_stopped; }
 
-private:
+  private:
     Progress* m_progress;
     bool m_stoppable;
     QElapsedTimer m_clock;

@@ -6,20 +6,25 @@
 #include <vector>
 
 #include "CompareText.h"
+#include "Format.h"
 #include "ListControl.h"
 #include "PathPieces.h"
-#include "Format.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "Workspace.h"
 
 const QStringList& SortOptionTexts() {
     static const QStringList texts = {
-        QStringLiteral("파일 이름에 따라 오름차순"),   QStringLiteral("파일 이름에 따라 내림차순"),
-        QStringLiteral("전체경로에 따라 오름차순"),    QStringLiteral("전체경로에 따라 내림차순"),
-        QStringLiteral("파일 크기에 따라 오름차순"),   QStringLiteral("파일 크기에 따라 내림차순"),
-        QStringLiteral("수정한 시각에 따라 오름차순"), QStringLiteral("수정한 시각에 따라 내림차순"),
-        QStringLiteral("만든 시각에 따라 오름차순"),   QStringLiteral("만든 시각에 따라 내림차순"),
+        QStringLiteral("파일 이름에 따라 오름차순"),
+        QStringLiteral("파일 이름에 따라 내림차순"),
+        QStringLiteral("전체경로에 따라 오름차순"),
+        QStringLiteral("전체경로에 따라 내림차순"),
+        QStringLiteral("파일 크기에 따라 오름차순"),
+        QStringLiteral("파일 크기에 따라 내림차순"),
+        QStringLiteral("수정한 시각에 따라 오름차순"),
+        QStringLiteral("수정한 시각에 따라 내림차순"),
+        QStringLiteral("만든 시각에 따라 오름차순"),
+        QStringLiteral("만든 시각에 따라 내림차순"),
     };
     return texts;
 }
@@ -55,14 +60,15 @@ void SortRows(Workspace& ws, SortParams params) {
             keys.emplace_back(params.key == SortByName ? PathStem(path, true) : path);
             ticker.Tick(i, n, [&] { return QStringLiteral("정렬 준비중... ") + GroupedCount(i); });
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return keys[a].Compare(keys[b]) * dir < 0;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return keys[a].Compare(keys[b]) * dir < 0; });
     } else {
         auto value = [&](int row) -> std::int64_t {
             const FileEntry& e = *list.GetItemData(row);
-            if (params.key == SortByModified) return e.modified;
-            if (params.key == SortByCreated) return e.created;
+            if (params.key == SortByModified)
+                return e.modified;
+            if (params.key == SortByCreated)
+                return e.created;
             return 0;
         };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -80,6 +86,7 @@ void OnSortList(Workspace& ws) {
     InputRequest dialog;
     dialog.SetTexts(QStringLiteral("정렬 기준 설정"), QString(), QString());
     dialog.m_options = SortOptionTexts();
-    if (ws.prompts.RunInput(dialog) != IDOK) return;
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
     SortRows(ws, SortParamsForOption(dialog.m_nOption));
 }

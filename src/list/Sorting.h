@@ -4,7 +4,13 @@
 
 struct Workspace;
 
-enum SortKey { SortByName = 0, SortByPath = 3, SortBySize = 4, SortByModified = 5, SortByCreated = 6 };
+enum SortKey {
+    SortByName = 0,
+    SortByPath = 3,
+    SortBySize = 4,
+    SortByModified = 5,
+    SortByCreated = 6
+};
 
 struct SortParams {
     int direction;  // +1 ascending, -1 descending

@@ -10,6 +10,8 @@ inline int TestFlagBit(const std::uint32_t& flags, int n) {
 
 inline void SetFlagBit(std::uint32_t& flags, int n, int value) {
     const std::uint32_t mask = n <= 0 ? 1u : (1u << n);
-    if (value == 1) flags |= mask;
-    if (value == 0) flags &= ~mask;
+    if (value == 1)
+        flags |= mask;
+    if (value == 0)
+        flags &= ~mask;
 }

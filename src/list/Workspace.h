@@ -31,9 +31,11 @@ struct Workspace {
 
 // Writes the row count into the status line.
 inline void UpdateItemCount(Workspace& ws, int count) {
-    if (ws.updateItemCount) ws.updateItemCount(count);
+    if (ws.updateItemCount)
+        ws.updateItemCount(count);
 }
 
 inline void SetStatusText(Workspace& ws, const QString& text) {
-    if (ws.setStatus) ws.setStatus(text);
+    if (ws.setStatus)
+        ws.setStatus(text);
 }

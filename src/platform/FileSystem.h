@@ -20,7 +20,7 @@ struct FileStat {
 // The operating-system services the program uses on files. Virtual so tests
 // can inject faults; PosixFileSystem is the real thing.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Examines a path without opening it and without following a final
@@ -30,8 +30,9 @@ public:
     // Calls `visit` for each item of a folder ("." and ".." left out), with the
     // item's name and its stat; symbolic links are reported as themselves.
     // False when the folder cannot be listed.
-    virtual bool ListFolder(const QString& folder,
-                            const std::function<void(const QString& name, const FileStat&)>& visit) = 0;
+    virtual bool ListFolder(
+        const QString& folder,
+        const std::function<void(const QString& name, const FileStat&)>& visit) = 0;
 
     // Renames or moves `from` to `to`, never replacing anything at `to`.
     // Returns 0 on success, else an errno value.
@@ -39,13 +40,13 @@ public:
 };
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     std::optional<FileStat> Stat(const QString& path) override;
     bool ListFolder(const QString& folder,
                     const std::function<void(const QString&, const FileStat&)>& visit) override;
     int MoveNoReplace(const QString& from, const QString& to) override;
 
-protected:
+  protected:
     // The system calls the move is built from; tests override them to inject faults.
     virtual int RenameNoReplace(const char* from, const char* to);
     virtual int CopyAcrossDevices(const char* from, const char* to);

@@ -10,7 +10,8 @@ ListControl::~ListControl() = default;
 
 const QString& ListControl::Text(const Row& row, int column) {
     static const QString kEmpty;
-    if (column < kBaseColumns) return row.texts[column];
+    if (column < kBaseColumns)
+        return row.texts[column];
     return row.optional ? (*row.optional)[column - kBaseColumns] : kEmpty;
 }
 
@@ -24,7 +25,8 @@ void ListControl::SetItemText(int row, int column, const QString& text) {
         r.texts[column] = text;
     } else {
         if (!r.optional) {
-            if (text.isEmpty()) return;
+            if (text.isEmpty())
+                return;
             r.optional = std::make_unique<std::array<QString, kColumns - kBaseColumns>>();
         }
         (*r.optional)[column - kBaseColumns] = text;
@@ -32,9 +34,13 @@ void ListControl::SetItemText(int row, int column, const QString& text) {
     Changed(row, row);
 }
 
-FileEntry* ListControl::GetItemData(int row) const { return m_rows[row].entry.get(); }
+FileEntry* ListControl::GetItemData(int row) const {
+    return m_rows[row].entry.get();
+}
 
-int ListControl::GetImage(int row) const { return m_rows[row].image; }
+int ListControl::GetImage(int row) const {
+    return m_rows[row].image;
+}
 
 void ListControl::SetImage(int row, int image) {
     m_rows[row].image = image;
@@ -60,7 +66,8 @@ int ListControl::AppendItem(std::unique_ptr<FileEntry> entry, const QString& nam
 
 void ListControl::PublishPendingRows() {
     const int count = GetItemCount();
-    if (m_published >= count) return;
+    if (m_published >= count)
+        return;
     beginInsertRows({}, m_published, count - 1);
     m_published = count;
     endInsertRows();
@@ -85,8 +92,10 @@ void ListControl::DeleteAllItems() {
 int ListControl::DeleteSelectedItems() {
     PublishPendingRows();
     std::vector<std::pair<int, int>> spans;  // [top, bottom] of selected stretches, merged
-    for (const QItemSelectionRange& r : m_selection.selection()) spans.emplace_back(r.top(), r.bottom());
-    if (spans.empty()) return 0;
+    for (const QItemSelectionRange& r : m_selection.selection())
+        spans.emplace_back(r.top(), r.bottom());
+    if (spans.empty())
+        return 0;
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<int, int>> merged;
     for (auto s : spans) {
@@ -110,7 +119,8 @@ int ListControl::DeleteSelectedItems() {
     const FileEntry* focused = GetFocused() >= 0 ? GetItemData(GetFocused()) : nullptr;
     std::vector<bool> drop(m_rows.size(), false);
     for (auto s : merged)
-        for (int i = s.first; i <= s.second; ++i) drop[i] = true;
+        for (int i = s.first; i <= s.second; ++i)
+            drop[i] = true;
     beginResetModel();
     std::vector<Row> kept;
     kept.reserve(m_rows.size());
@@ -120,13 +130,15 @@ int ListControl::DeleteSelectedItems() {
             ++removed;
             continue;
         }
-        if (m_rows[i].entry.get() == focused) focusRow = static_cast<int>(kept.size());
+        if (m_rows[i].entry.get() == focused)
+            focusRow = static_cast<int>(kept.size());
         kept.push_back(std::move(m_rows[i]));
     }
     m_rows.swap(kept);
     m_published = GetItemCount();
     endResetModel();
-    if (focusRow >= 0) SetFocused(focusRow, true);
+    if (focusRow >= 0)
+        SetFocused(focusRow, true);
     return removed;
 }
 
@@ -140,22 +152,26 @@ void ListControl::Reorder(const std::vector<int>& order) {
     const int n = GetItemCount();
     std::vector<char> wasSelected(n, 0);
     for (const QItemSelectionRange& r : m_selection.selection())
-        for (int i = r.top(); i <= r.bottom(); ++i) wasSelected[i] = 1;
+        for (int i = r.top(); i <= r.bottom(); ++i)
+            wasSelected[i] = 1;
     const int oldFocus = GetFocused();
 
     std::vector<int> newPlace(n);
-    for (int i = 0; i < n; ++i) newPlace[order[i]] = i;
+    for (int i = 0; i < n; ++i)
+        newPlace[order[i]] = i;
 
     m_selection.clear();
     emit layoutAboutToBeChanged();
     std::vector<Row> rows;
     rows.reserve(n);
-    for (int i = 0; i < n; ++i) rows.push_back(std::move(m_rows[order[i]]));
+    for (int i = 0; i < n; ++i)
+        rows.push_back(std::move(m_rows[order[i]]));
     m_rows.swap(rows);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex& idx : from) to.push_back(index(newPlace[idx.row()], idx.column()));
+    for (const QModelIndex& idx : from)
+        to.push_back(index(newPlace[idx.row()], idx.column()));
     changePersistentIndexList(from, to);
     emit layoutChanged();
 
@@ -163,21 +179,25 @@ void ListControl::Reorder(const std::vector<int>& order) {
     int start = -1;
     for (int i = 0; i <= n; ++i) {
         const bool sel = i < n && wasSelected[order[i]];
-        if (sel && start < 0) start = i;
+        if (sel && start < 0)
+            start = i;
         if (!sel && start >= 0) {
             selection.select(index(start, 0), index(i - 1, kColumns - 1));
             start = -1;
         }
     }
-    if (!selection.isEmpty()) m_selection.select(selection, QItemSelectionModel::Select);
-    if (oldFocus >= 0) SetFocused(newPlace[oldFocus], true);
+    if (!selection.isEmpty())
+        m_selection.select(selection, QItemSelectionModel::Select);
+    if (oldFocus >= 0)
+        SetFocused(newPlace[oldFocus], true);
 }
 
 int ListControl::GetNextSelected(int from) const {
     int best = -1;
     for (const QItemSelectionRange& r : m_selection.selection()) {
         const int candidate = std::max(r.top(), from + 1);
-        if (candidate <= r.bottom() && (best < 0 || candidate < best)) best = candidate;
+        if (candidate <= r.bottom() && (best < 0 || candidate < best))
+            best = candidate;
     }
     return best;
 }
@@ -186,7 +206,8 @@ int ListControl::GetPrevSelected(int from) const {
     int best = -1;
     for (const QItemSelectionRange& r : m_selection.selection()) {
         const int candidate = std::min(r.bottom(), from - 1);
-        if (candidate >= r.top() && candidate > best) best = candidate;
+        if (candidate >= r.top() && candidate > best)
+            best = candidate;
     }
     return best;
 }
@@ -195,7 +216,9 @@ bool ListControl::IsSelected(int row) const {
     return row < m_published && m_selection.isSelected(RowIndex(row));
 }
 
-bool ListControl::IsFocused(int row) const { return GetFocused() == row && row >= 0; }
+bool ListControl::IsFocused(int row) const {
+    return GetFocused() == row && row >= 0;
+}
 
 int ListControl::GetFocused() const {
     const QModelIndex current = m_selection.currentIndex();
@@ -203,15 +226,18 @@ int ListControl::GetFocused() const {
 }
 
 void ListControl::SetSelected(int row, bool selected) {
-    if (row >= m_published) PublishPendingRows();
-    if (IsSelected(row) == selected) return;
-    m_selection.select(RowIndex(row), (selected ? QItemSelectionModel::Select
-                                                : QItemSelectionModel::Deselect) |
-                                          QItemSelectionModel::Rows);
+    if (row >= m_published)
+        PublishPendingRows();
+    if (IsSelected(row) == selected)
+        return;
+    m_selection.select(RowIndex(row),
+                       (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                           QItemSelectionModel::Rows);
 }
 
 void ListControl::SetFocused(int row, bool focused) {
-    if (row >= m_published) PublishPendingRows();
+    if (row >= m_published)
+        PublishPendingRows();
     if (focused)
         m_selection.setCurrentIndex(RowIndex(row), QItemSelectionModel::NoUpdate);
     else if (GetFocused() == row)
@@ -224,12 +250,12 @@ void ListControl::ClearSelection() {
 }
 
 void ListControl::EnsureVisible(int row) {
-    if (row >= m_published) PublishPendingRows();
+    if (row >= m_published)
+        PublishPendingRows();
     emit ensureVisibleRequested(row);
 }
 
-void ListControl::SetColumn(int column, const QString& header, Qt::Alignment alignment,
-                            int width) {
+void ListControl::SetColumn(int column, const QString& header, Qt::Alignment alignment, int width) {
     m_headers[column] = header;
     m_alignment[column] = alignment | Qt::AlignVCenter;
     emit headerDataChanged(Qt::Horizontal, column, column);
@@ -247,7 +273,8 @@ int ListControl::AddImage(const QVariant& image) {
 }
 
 void ListControl::Changed(int first, int last) {
-    if (first >= m_published) return;  // not yet shown; published with its texts
+    if (first >= m_published)
+        return;  // not yet shown; published with its texts
     last = std::min(last, m_published - 1);
     if (m_redraw) {
         emit dataChanged(index(first, 0), index(last, kColumns - 1));
@@ -258,13 +285,16 @@ void ListControl::Changed(int first, int last) {
 }
 
 void ListControl::SetRedraw(bool on) {
-    if (on == m_redraw) return;
+    if (on == m_redraw)
+        return;
     m_redraw = on;
-    if (!on) return;
+    if (!on)
+        return;
     if (m_dirtyFirst >= 0) {
         const int first = m_dirtyFirst, last = std::min(m_dirtyLast, m_published - 1);
         m_dirtyFirst = m_dirtyLast = -1;
-        if (first <= last) emit dataChanged(index(first, 0), index(last, kColumns - 1));
+        if (first <= last)
+            emit dataChanged(index(first, 0), index(last, kColumns - 1));
     }
     PublishPendingRows();
 }
@@ -278,7 +308,8 @@ int ListControl::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListControl::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= GetItemCount()) return {};
+    if (!index.isValid() || index.row() >= GetItemCount())
+        return {};
     const Row& row = m_rows[index.row()];
     switch (role) {
         case Qt::DisplayRole:
@@ -295,9 +326,12 @@ QVariant ListControl::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListControl::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-    if (role == Qt::DisplayRole) return m_headers[section];
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_alignment[section]);
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headers[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_alignment[section]);
     return {};
 }
 

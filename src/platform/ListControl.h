@@ -19,7 +19,7 @@
 // are collected and announced to views once when drawing resumes.
 class ListControl : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     static constexpr int kColumns = 7;
 
     explicit ListControl(QObject* parent = nullptr);
@@ -80,11 +80,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-signals:
+  signals:
     void columnWidthChanged(int column, int width);
     void ensureVisibleRequested(int row);
 
-private:
+  private:
     // The three texts every row has; the optional columns cost nothing
     // until one of them is written.
     static constexpr int kBaseColumns = 3;

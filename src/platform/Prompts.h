@@ -35,7 +35,7 @@ struct InputRequest {
 // file dialogs and the folder picker. The window implements it with real
 // dialogs; tests answer from a script.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
 
     // A message box. An empty caption means the application's name.
@@ -54,7 +54,7 @@ public:
 
 // The clipboard, written only.
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual void SetText(const QString& text) = 0;
 };

@@ -7,10 +7,10 @@
 #include "Columns.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
+#include "Format.h"
 #include "ListControl.h"
 #include "PathPieces.h"
 #include "Progress.h"
-#include "Format.h"
 #include "Prompts.h"
 #include "ViewFlags.h"
 #include "Workspace.h"
@@ -34,15 +34,19 @@ int MoveChangingCase(FileSystem& fs, const QString& from, const QString& to) {
     bool taken = false;
     fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
                   [&](const QString& item, const FileStat&) { taken = taken || item == name; });
-    if (taken) return EEXIST;
+    if (taken)
+        return EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary =
             JoinPath(folder, QStringLiteral(".morvantix-case-%1.tmp").arg(attempt));
         const int error = fs.MoveNoReplace(from, temporary);
-        if (error == EEXIST) continue;
-        if (error) return error;
+        if (error == EEXIST)
+            continue;
+        if (error)
+            return error;
         const int final = fs.MoveNoReplace(temporary, to);
-        if (final) fs.MoveNoReplace(temporary, from);  // put it back under its own name
+        if (final)
+            fs.MoveNoReplace(temporary, from);  // put it back under its own name
         return final;
     }
     return EEXIST;
@@ -77,24 +81,28 @@ void RebaseBelowMovedFolders(Workspace& ws, const QHash<QString, FolderMove>& mo
             for (qsizetype cut = path.lastIndexOf(kPathSeparator); cut > 0;
                  cut = path.lastIndexOf(kPathSeparator, cut - 1)) {
                 auto it = moves.constFind(path.left(cut));
-                if (it == moves.constEnd() || it->order <= after) continue;
+                if (it == moves.constEnd() || it->order <= after)
+                    continue;
                 path = it->to + path.mid(cut);
                 after = it->order;
                 moved = true;
                 break;
             }
         }
-        if (path == entry.path) continue;
+        if (path == entry.path)
+            continue;
         // The planned folder follows the entry unless another folder was planned.
         if (list.GetItemText(row, ColFolder) == PathFolder(entry.path))
             list.SetItemText(row, ColFolder, PathFolder(path));
         entry.path = path;
-        if (TestFlagBit(ws.ViewFlags, ColFullPath)) list.SetItemText(row, ColFullPath, path);
+        if (TestFlagBit(ws.ViewFlags, ColFullPath))
+            list.SetItemText(row, ColFullPath, path);
     }
 }
 
 void FocusList(Workspace& ws) {
-    if (ws.focusList) ws.focusList();
+    if (ws.focusList)
+        ws.focusList();
 }
 
 void MarkRow(ListControl& list, int row) {
@@ -146,26 +154,29 @@ ApplyReport ApplyRenames(Workspace& ws) {
     for (int i = 0; i < n; ++i) {
         // The user may stop between two renames; what is done stays done.
         if (!ticker.Tick(i, n, [&] {
-                return QStringLiteral("파일 이름 변경 중... %1 / %2").arg(GroupedCount(i), GroupedCount(n));
+                return QStringLiteral("파일 이름 변경 중... %1 / %2")
+                    .arg(GroupedCount(i), GroupedCount(n));
             })) {
             report.notAttempted = n - i;
             break;
         }
         FileEntry& entry = *list.GetItemData(i);
-        if (targets[i] == entry.path) continue;
-        const int error =
-            IsPlainName(plan[i].name) ? Move(ws.fs, entry.path, targets[i]) : EINVAL;
+        if (targets[i] == entry.path)
+            continue;
+        const int error = IsPlainName(plan[i].name) ? Move(ws.fs, entry.path, targets[i]) : EINVAL;
         if (error) {
             errors += QStringLiteral("%1 -> %2 변경 실패.\n").arg(entry.path, targets[i]);
             report.failures.push_back({i, entry.path, targets[i], error});
             continue;
         }
-        if (entry.isFolder) folderMoves.insert(entry.path, {targets[i], report.renamed + 1});
+        if (entry.isFolder)
+            folderMoves.insert(entry.path, {targets[i], report.renamed + 1});
         entry.path = targets[i];
         RefreshRenamedRow(ws, i, plan[i].folder, plan[i].name);
         changedAt[i] = ++report.renamed;
     }
-    if (!folderMoves.isEmpty()) RebaseBelowMovedFolders(ws, folderMoves, changedAt);
+    if (!folderMoves.isEmpty())
+        RebaseBelowMovedFolders(ws, folderMoves, changedAt);
     list.SetRedraw(true);
     if (report.notAttempted > 0)
         errors += QStringLiteral("중지하였으므로 나머지 %1개는 변경하지 않았습니다.\n")

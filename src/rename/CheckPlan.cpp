@@ -23,10 +23,11 @@ PlanProblem CheckPlan(const std::vector<PlannedRow>& plan, std::vector<QString>*
     targets->clear();
     targets->reserve(plan.size());
     std::unordered_set<int, TargetHash, TargetEqual> seen(plan.size() * 2, TargetHash{targets},
-                                                         TargetEqual{targets});
+                                                          TargetEqual{targets});
     for (size_t i = 0; i < plan.size(); ++i) {
         const int row = static_cast<int>(i);
-        if (plan[i].name.isEmpty()) return {PlanProblem::EmptyName, row, -1};
+        if (plan[i].name.isEmpty())
+            return {PlanProblem::EmptyName, row, -1};
         targets->push_back(JoinPath(plan[i].folder, plan[i].name));
         const auto [it, inserted] = seen.insert(row);
         if (!inserted) {

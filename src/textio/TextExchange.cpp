@@ -1,8 +1,8 @@
 #include "TextExchange.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QSaveFile>
-#include <sys/stat.h>
 
 #include "AddFiles.h"
 #include "Columns.h"
@@ -14,12 +14,15 @@
 namespace {
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
-void Tell(Workspace& ws, const QString& text) { ws.prompts.MessageBox(text, Buttons::Ok); }
+void Tell(Workspace& ws, const QString& text) {
+    ws.prompts.MessageBox(text, Buttons::Ok);
+}
 }  // namespace
 
 bool WriteTextFile(const QString& path, const QString& text) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     const QByteArray bytes = EncodeTextFile(text);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -33,12 +36,16 @@ ReadResult ReadTextFile(const QString& path, QString* text) {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return ReadResult::CannotOpen;
-    if (st.st_size > kMaxListFileBytes) return ReadResult::TooLarge;
+    if (st.st_size > kMaxListFileBytes)
+        return ReadResult::TooLarge;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ReadResult::CannotOpen;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadResult::CannotOpen;
     const QByteArray bytes = file.read(kMaxListFileBytes + 1);
-    if (bytes.size() > kMaxListFileBytes) return ReadResult::TooLarge;
-    if (bytes.size() > 2) *text = DecodeTextFile(bytes);
+    if (bytes.size() > kMaxListFileBytes)
+        return ReadResult::TooLarge;
+    if (bytes.size() > 2)
+        *text = DecodeTextFile(bytes);
     return ReadResult::Read;
 }
 
@@ -54,10 +61,11 @@ void ExportList(Workspace& ws, int mode) {
         ws.clipboard.SetText(text);
         return;
     }
-    const std::optional<QString> path = ws.prompts.SaveFile(
-        names ? QStringLiteral("파일명 저장") : QStringLiteral("경로명 저장"), kTextFilter,
-        QStringLiteral("txt"));
-    if (!path) return;
+    const std::optional<QString> path =
+        ws.prompts.SaveFile(names ? QStringLiteral("파일명 저장") : QStringLiteral("경로명 저장"),
+                            kTextFilter, QStringLiteral("txt"));
+    if (!path)
+        return;
     if (!WriteTextFile(*path, text))
         Tell(ws, QStringLiteral("파일을 저장하지 못했습니다.\n%1").arg(*path));
 }
@@ -67,7 +75,8 @@ namespace {
 // or the file could not be taken.
 std::optional<QStringList> LoadLines(Workspace& ws, const QString& title) {
     const std::optional<QStringList> files = ws.prompts.OpenFiles(title, kTextFilter, false);
-    if (!files || files->isEmpty()) return std::nullopt;
+    if (!files || files->isEmpty())
+        return std::nullopt;
     QString text;
     if (ReadTextFile(files->front(), &text) == ReadResult::TooLarge) {
         Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1").arg(files->front()));
@@ -80,12 +89,14 @@ std::optional<QStringList> LoadLines(Workspace& ws, const QString& title) {
 void OnLoadNames(Workspace& ws) {
     const std::optional<QStringList> lines =
         LoadLines(ws, QStringLiteral("바꿀 파일 이름 불러오기"));
-    if (!lines) return;
+    if (!lines)
+        return;
     ListControl& list = ws.list;
     list.SetRedraw(false);
     int row = 0;
     for (const QString& line : *lines) {
-        if (row >= list.GetItemCount()) break;
+        if (row >= list.GetItemCount())
+            break;
         list.SetItemText(row++, ColNewName, line);
     }
     list.SetRedraw(true);
@@ -94,6 +105,7 @@ void OnLoadNames(Workspace& ws) {
 void OnLoadPaths(Workspace& ws) {
     const std::optional<QStringList> lines =
         LoadLines(ws, QStringLiteral("파일에서 경로목록 읽어 추가하기"));
-    if (!lines) return;
+    if (!lines)
+        return;
     AddBatch(ws, *lines);
 }

@@ -23,7 +23,8 @@ QString DecodeUtf16Le(const QByteArray& bytes) {
         const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i]);
         const auto hi = static_cast<unsigned char>(bytes[3 + 2 * i]);
         const char16_t unit = static_cast<char16_t>(lo | (hi << 8));
-        if (unit == 0) break;
+        if (unit == 0)
+            break;
         text.append(QChar(unit));
     }
     return text;
@@ -31,27 +32,35 @@ QString DecodeUtf16Le(const QByteArray& bytes) {
 
 QString DecodeAnsi(QByteArrayView bytes) {
     const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0) bytes = bytes.first(zero);
-    if (bytes.startsWith("\xef\xbb\xbf")) bytes = bytes.sliced(3);
+    if (zero >= 0)
+        bytes = bytes.first(zero);
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
+    if (!utf8.hasError())
+        return text;
     QStringDecoder korean("CP949");
-    if (!korean.isValid()) korean = QStringDecoder("EUC-KR");
-    if (korean.isValid()) return korean.decode(bytes);
+    if (!korean.isValid())
+        korean = QStringDecoder("EUC-KR");
+    if (korean.isValid())
+        return korean.decode(bytes);
     return QString::fromLatin1(bytes);
 }
 
 }  // namespace
 
 QString DecodeTextFile(const QByteArray& bytes) {
-    if (bytes.size() <= 2) return {};
-    if (static_cast<unsigned char>(bytes[0]) == 0xff && static_cast<unsigned char>(bytes[1]) == 0xfe)
+    if (bytes.size() <= 2)
+        return {};
+    if (static_cast<unsigned char>(bytes[0]) == 0xff &&
+        static_cast<unsigned char>(bytes[1]) == 0xfe)
         return DecodeUtf16Le(bytes);
     return DecodeAnsi(bytes);
 }
 
-qsizetype NextToken(const QString& text, qsizetype start, QString* token, const QString& separator) {
+qsizetype NextToken(const QString& text, qsizetype start, QString* token,
+                    const QString& separator) {
     if (text.isEmpty()) {
         token->clear();
         return -1;
@@ -74,13 +83,15 @@ QStringList NonEmptyLines(const QString& text) {
         // A byte-order mark inside the text is no part of a name.
         token.remove(QChar(0xfeff));
         token = token.trimmed();
-        if (!token.isEmpty()) lines.push_back(token);
+        if (!token.isEmpty())
+            lines.push_back(token);
     } while (position != -1);
     return lines;
 }
 
 QString JoinLines(const QStringList& lines) {
     QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
     return text;
 }

@@ -23,16 +23,20 @@ void OnFolderAfter(Workspace& ws) {
     // Drawing stays on here, as it always has; rows repaint one by one.
     for (int i = 0; i < list.GetItemCount(); ++i) {
         const std::optional<QString> folder = FolderNameOf(list.GetItemText(i, ColFolder));
-        if (folder) InsertBeforeExtension(ws, i, u'_' + *folder);
+        if (folder)
+            InsertBeforeExtension(ws, i, u'_' + *folder);
     }
 }
 
 void OnUnifyFolder(Workspace& ws) {
     std::optional<QString> path = ws.prompts.PickFolder(QStringLiteral("경로 선택"));
-    if (!path) return;
-    if (path->endsWith(kPathSeparator)) path->chop(1);  // the root becomes the empty folder text
+    if (!path)
+        return;
+    if (path->endsWith(kPathSeparator))
+        path->chop(1);  // the root becomes the empty folder text
     ListControl& list = ws.list;
     list.SetRedraw(false);
-    for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemText(i, ColFolder, *path);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemText(i, ColFolder, *path);
     list.SetRedraw(true);
 }

@@ -8,7 +8,8 @@ NameParts SplitName(const QString& name, bool isFolder) {
 }
 
 QString ReplaceAll(const QString& name, const QString& find, const QString& replacement) {
-    if (find.isEmpty()) return name;
+    if (find.isEmpty())
+        return name;
     QString result = name;
     return result.replace(find, replacement, Qt::CaseSensitive);
 }
@@ -19,7 +20,8 @@ QString InsertBeforeExtension(const QString& name, const QString& text, bool isF
 }
 
 std::optional<QString> TypedExtension(const QString& typed) {
-    if (typed.isEmpty()) return std::nullopt;
+    if (typed.isEmpty())
+        return std::nullopt;
     return typed.startsWith(u'.') ? typed : u'.' + typed;
 }
 
@@ -33,13 +35,16 @@ QString ChangeExtension(const QString& name, const QString& extension, bool isFo
 
 std::optional<QString> FolderNameOf(const QString& folderText) {
     const qsizetype slash = folderText.lastIndexOf(kPathSeparator);
-    if (slash < 0) return std::nullopt;
+    if (slash < 0)
+        return std::nullopt;
     return folderText.mid(slash + 1);
 }
 
 std::optional<QString> CheckDeleteRange(int from, int upto, bool fromEnd) {
-    if (from == 0 && upto == 0) return QString();
-    if (from < 0 || upto < 0) return QStringLiteral("음수값이나 잘못된 값이 입력되었습니다.");
+    if (from == 0 && upto == 0)
+        return QString();
+    if (from < 0 || upto < 0)
+        return QStringLiteral("음수값이나 잘못된 값이 입력되었습니다.");
     if (!fromEnd && upto > 0 && from > upto)
         return QStringLiteral("시작점이 끝점보다 뒤에 있습니다.");
     if (fromEnd && from != 0)
@@ -50,11 +55,14 @@ std::optional<QString> CheckDeleteRange(int from, int upto, bool fromEnd) {
 QString DeleteRange(const QString& stem, int from, int upto, bool fromEnd) {
     const qsizetype length = stem.size();
     if (fromEnd) {
-        if (upto <= 0) return stem;
+        if (upto <= 0)
+            return stem;
         return upto >= length ? QString() : stem.left(length - upto);
     }
-    if (from <= 0) from = 1;
-    if (from > length) return stem;
+    if (from <= 0)
+        from = 1;
+    if (from > length)
+        return stem;
     const qsizetype last = (upto > 0 && upto < length) ? upto : length;
     QString result = stem;
     return result.remove(from - 1, last - from + 1);
@@ -62,21 +70,26 @@ QString DeleteRange(const QString& stem, int from, int upto, bool fromEnd) {
 
 QString DeleteEnclosed(const QString& stem, QChar start, QChar end) {
     const qsizetype open = stem.indexOf(start);
-    if (open < 0) return stem;
+    if (open < 0)
+        return stem;
     const qsizetype close = stem.indexOf(end, open + 1);
-    if (close < 0) return stem;
+    if (close < 0)
+        return stem;
     QString result = stem;
     return result.remove(open, close - open + 1);
 }
 
 namespace {
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 }  // namespace
 
 QString KeepDigits(const QString& stem) {
     QString digits;
     for (QChar c : stem)
-        if (IsDigit(c)) digits.append(c);
+        if (IsDigit(c))
+            digits.append(c);
     return digits;
 }
 
@@ -88,28 +101,34 @@ QString PadDigits(const QString& stem, int width, bool firstRun) {
                 begin = i;
                 break;
             }
-        if (begin < 0) return stem;
+        if (begin < 0)
+            return stem;
         end = begin;
-        while (end < stem.size() && IsDigit(stem[end])) ++end;
+        while (end < stem.size() && IsDigit(stem[end]))
+            ++end;
     } else {
         for (qsizetype i = stem.size() - 1; i >= 0; --i)
             if (IsDigit(stem[i])) {
                 end = i + 1;
                 break;
             }
-        if (end < 0) return stem;
+        if (end < 0)
+            return stem;
         begin = end - 1;
-        while (begin > 0 && IsDigit(stem[begin - 1])) --begin;
+        while (begin > 0 && IsDigit(stem[begin - 1]))
+            --begin;
     }
     const qsizetype missing = width - (end - begin);
-    if (missing <= 0) return stem;
+    if (missing <= 0)
+        return stem;
     QString result = stem;
     return result.insert(begin, QString(missing, u'0'));
 }
 
 QString NumberText(std::int64_t counter, int width) {
     QString text = QString::number(counter);
-    if (text.size() < width) text.prepend(QString(width - text.size(), u'0'));
+    if (text.size() < width)
+        text.prepend(QString(width - text.size(), u'0'));
     return text;
 }
 

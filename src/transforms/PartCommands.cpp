@@ -32,12 +32,14 @@ void OnDeleteRange(Workspace& ws) {
     dialog.SetTexts(QStringLiteral("지정위치를 삭제합니다.(첫글자는 1번째)"),
                     QStringLiteral("번째부터"), QStringLiteral("번째까지"));
     dialog.m_options = {QStringLiteral("앞에서부터 삭제"), QStringLiteral("제일 뒤부터 삭제")};
-    if (ws.prompts.RunInput(dialog) != IDOK) return;
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
     const int from = ReadNumber(dialog.m_strValue1);
     const int upto = ReadNumber(dialog.m_strValue2);
     const bool fromEnd = dialog.m_nOption == 1;
     if (const std::optional<QString> problem = CheckDeleteRange(from, upto, fromEnd)) {
-        if (!problem->isEmpty()) ShowMessage(ws, *problem);
+        if (!problem->isEmpty())
+            ShowMessage(ws, *problem);
         return;
     }
     StemPass(ws, [&](const QString& stem) { return DeleteRange(stem, from, upto, fromEnd); });
@@ -47,7 +49,8 @@ void OnDeleteEnclosed(Workspace& ws) {
     InputRequest dialog;
     dialog.SetTexts(QStringLiteral("지정된 문자로 묶인 부분을 삭제합니다."),
                     QStringLiteral(":시작문자"), QStringLiteral(":끝문자"));
-    if (ws.prompts.RunInput(dialog) != IDOK) return;
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
     if (dialog.m_strValue1.isEmpty() || dialog.m_strValue2.isEmpty()) {
         ShowMessage(ws, QStringLiteral("시작/끝 문자가 정확하게 지정되지 않았습니다."));
         return;
@@ -56,16 +59,20 @@ void OnDeleteEnclosed(Workspace& ws) {
     StemPass(ws, [&](const QString& stem) { return DeleteEnclosed(stem, start, end); });
 }
 
-void OnKeepDigits(Workspace& ws) { StemPass(ws, KeepDigits); }
+void OnKeepDigits(Workspace& ws) {
+    StemPass(ws, KeepDigits);
+}
 
 void OnPadDigits(Workspace& ws) {
     InputRequest dialog;
     dialog.SetTexts(QStringLiteral("숫자부분의 자리수를 맞춰 0을 붙입니다."),
                     QStringLiteral("자리수"), QString());
     dialog.m_options = {QStringLiteral("제일 뒷번호 맞춤"), QStringLiteral("제일 앞번호 맞춤")};
-    if (ws.prompts.RunInput(dialog) != IDOK) return;
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
     const std::optional<int> width = ReadWidth(ws, dialog.m_strValue1);
-    if (!width) return;
+    if (!width)
+        return;
     const bool firstRun = dialog.m_nOption == 1;
     StemPass(ws, [&](const QString& stem) { return PadDigits(stem, *width, firstRun); });
 }
@@ -77,11 +84,14 @@ void OnAddNumbers(Workspace& ws) {
     dialog.m_options = {QStringLiteral("이름뒤에 번호붙임"), QStringLiteral("이름앞에 번호붙임"),
                         QStringLiteral("폴더별로 뒤 번호붙임"),
                         QStringLiteral("폴더별로 앞 번호붙임")};
-    if (ws.prompts.RunInput(dialog) != IDOK) return;
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
     const std::optional<int> width = ReadWidth(ws, dialog.m_strValue1);
-    if (!width) return;
+    if (!width)
+        return;
     std::int64_t start = ReadNumber(dialog.m_strValue2);
-    if (start < 1) start = 0;
+    if (start < 1)
+        start = 0;
     const int option = dialog.m_nOption;
     const bool perFolder = option == 2 || option == 3;
     const bool inFront = option == 1 || option == 3;

@@ -1,15 +1,14 @@
 #include "RowPasses.h"
 
 #include "Columns.h"
+#include "Format.h"
 #include "ListControl.h"
 #include "NameOps.h"
 #include "Progress.h"
-#include "Format.h"
 #include "Prompts.h"
 #include "Workspace.h"
 
-void NamePass(Workspace& ws,
-              const std::function<QString(const QString&, bool, int)>& change) {
+void NamePass(Workspace& ws, const std::function<QString(const QString&, bool, int)>& change) {
     ListControl& list = ws.list;
     // A pass rewrites every row or none, so it shows progress but cannot stop.
     ProgressTicker ticker(ws.progress, /*stoppable=*/false);
@@ -18,7 +17,8 @@ void NamePass(Workspace& ws,
         list.SetItemText(i, ColNewName,
                          change(list.GetItemText(i, ColNewName), list.GetItemData(i)->isFolder, i));
         ticker.Tick(i, list.GetItemCount(), [&] {
-            return QStringLiteral("처리중... %1 / %2").arg(GroupedCount(i), GroupedCount(list.GetItemCount()));
+            return QStringLiteral("처리중... %1 / %2")
+                .arg(GroupedCount(i), GroupedCount(list.GetItemCount()));
         });
     }
     list.SetRedraw(true);
@@ -35,4 +35,6 @@ void StemPass(Workspace& ws, const std::function<QString(const QString&)>& chang
     StemPassWithRow(ws, [&](const QString& stem, int) { return change(stem); });
 }
 
-void ShowMessage(Workspace& ws, const QString& text) { ws.prompts.MessageBox(text, Buttons::Ok); }
+void ShowMessage(Workspace& ws, const QString& text) {
+    ws.prompts.MessageBox(text, Buttons::Ok);
+}

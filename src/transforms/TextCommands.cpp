@@ -61,7 +61,8 @@ void OnExtAdd(Workspace& ws) {
     if (!Ask(ws, dialog, QStringLiteral("확장자를 뒤에 붙입니다."), QStringLiteral("붙일 확장자")))
         return;
     const std::optional<QString> extension = TypedExtension(dialog.m_strValue1);
-    if (!extension) return;
+    if (!extension)
+        return;
     NamePass(ws, [&](const QString& name, bool, int) { return name + *extension; });
 }
 
@@ -70,7 +71,8 @@ void OnExtChange(Workspace& ws) {
     if (!Ask(ws, dialog, QStringLiteral("확장자를 바꿔 줍니다."), QStringLiteral("바꿀 확장자")))
         return;
     const std::optional<QString> extension = TypedExtension(dialog.m_strValue1);
-    if (!extension) return;
+    if (!extension)
+        return;
     NamePass(ws, [&](const QString& name, bool isFolder, int) {
         return ChangeExtension(name, *extension, isFolder);
     });
@@ -78,10 +80,12 @@ void OnExtChange(Workspace& ws) {
 
 void OnEditDirect(Workspace& ws) {
     const int row = ws.list.GetNextSelected(-1);
-    if (row < 0) return;
+    if (row < 0)
+        return;
     const QString planned = ws.list.GetItemText(row, ColNewName);
     InputRequest dialog;
     dialog.SetValues(planned, QString());
-    if (!Ask(ws, dialog, planned + QStringLiteral(" 를"), QStringLiteral("으로"))) return;
+    if (!Ask(ws, dialog, planned + QStringLiteral(" 를"), QStringLiteral("으로")))
+        return;
     ws.list.SetItemText(row, ColNewName, dialog.m_strValue1);
 }

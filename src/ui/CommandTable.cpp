@@ -44,17 +44,30 @@ constexpr CommandInfo kCommands[] = {
     {ID_APP_VERSION, "버전(H)", R::Always, T::None, nullptr},
 };
 
-constexpr int kFileMenu[] = {ID_ADD_FILES,  0, ID_APPLY_RENAMES, ID_RESTORE_NAMES, ID_CLEAR_LIST,
-                             ID_SORT_LIST,  0, ID_COPY_NAMES,    ID_SAVE_NAMES,    0,
-                             ID_COPY_PATHS, ID_SAVE_PATHS, 0,   ID_LOAD_NAMES,    ID_LOAD_PATHS,
-                             0,             ID_CANCEL_COMMAND};
+constexpr int kFileMenu[] = {ID_ADD_FILES,
+                             0,
+                             ID_APPLY_RENAMES,
+                             ID_RESTORE_NAMES,
+                             ID_CLEAR_LIST,
+                             ID_SORT_LIST,
+                             0,
+                             ID_COPY_NAMES,
+                             ID_SAVE_NAMES,
+                             0,
+                             ID_COPY_PATHS,
+                             ID_SAVE_PATHS,
+                             0,
+                             ID_LOAD_NAMES,
+                             ID_LOAD_PATHS,
+                             0,
+                             ID_CANCEL_COMMAND};
 constexpr int kEditMenu[] = {ID_MOVE_UP, ID_MOVE_DOWN, 0, ID_EDIT_DIRECT};
 constexpr int kViewMenu[] = {ID_VIEW_FULLPATH, ID_VIEW_SIZE, ID_VIEW_MODIFIED, ID_VIEW_CREATED};
-constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT,  ID_APPEND_TEXT,  0,
-                              ID_DELETE_NAME,   ID_DELETE_RANGE,  ID_DELETE_ENCLOSED, 0,
-                              ID_KEEP_DIGITS,   ID_PAD_DIGITS,    ID_ADD_NUMBERS,  0,
-                              ID_EXT_DELETE,    ID_EXT_ADD,       ID_EXT_CHANGE,   0,
-                              ID_FOLDER_BEFORE, ID_FOLDER_AFTER,  ID_UNIFY_FOLDER};
+constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,     0,
+                              ID_DELETE_NAME,   ID_DELETE_RANGE, ID_DELETE_ENCLOSED, 0,
+                              ID_KEEP_DIGITS,   ID_PAD_DIGITS,   ID_ADD_NUMBERS,     0,
+                              ID_EXT_DELETE,    ID_EXT_ADD,      ID_EXT_CHANGE,      0,
+                              ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER};
 
 constexpr MenuInfo kMenus[] = {
     {"파일(&F)", kFileMenu},
@@ -63,26 +76,35 @@ constexpr MenuInfo kMenus[] = {
     {"기능(&T)", kToolsMenu},
 };
 
-constexpr int kEditBar[] = {ID_APPLY_RENAMES, 0, ID_REPLACE_TEXT, ID_PREPEND_TEXT, ID_APPEND_TEXT,
-                            0, ID_DELETE_NAME, ID_DELETE_RANGE, ID_DELETE_ENCLOSED, 0,
-                            ID_KEEP_DIGITS, ID_PAD_DIGITS, ID_ADD_NUMBERS};
-constexpr int kListBar[] = {ID_RESTORE_NAMES, 0, ID_CLEAR_LIST, ID_EDIT_DIRECT, ID_SORT_LIST,
-                            0, ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER, 0,
-                            ID_EXT_DELETE, ID_EXT_ADD, ID_EXT_CHANGE};
+constexpr int kEditBar[] = {ID_APPLY_RENAMES,   0, ID_REPLACE_TEXT, ID_PREPEND_TEXT,
+                            ID_APPEND_TEXT,     0, ID_DELETE_NAME,  ID_DELETE_RANGE,
+                            ID_DELETE_ENCLOSED, 0, ID_KEEP_DIGITS,  ID_PAD_DIGITS,
+                            ID_ADD_NUMBERS};
+constexpr int kListBar[] = {ID_RESTORE_NAMES, 0, ID_CLEAR_LIST,    ID_EDIT_DIRECT,
+                            ID_SORT_LIST,     0, ID_FOLDER_BEFORE, ID_FOLDER_AFTER,
+                            ID_UNIFY_FOLDER,  0, ID_EXT_DELETE,    ID_EXT_ADD,
+                            ID_EXT_CHANGE};
 }  // namespace
 
-std::span<const CommandInfo> Commands() { return kCommands; }
+std::span<const CommandInfo> Commands() {
+    return kCommands;
+}
 
 const CommandInfo* FindCommand(int id) {
     for (const CommandInfo& c : kCommands)
-        if (c.id == id) return &c;
+        if (c.id == id)
+            return &c;
     return nullptr;
 }
 
-std::span<const MenuInfo> Menus() { return kMenus; }
+std::span<const MenuInfo> Menus() {
+    return kMenus;
+}
 
 std::span<const int> ToolbarButtons(Toolbar toolbar) {
-    if (toolbar == Toolbar::Edit) return kEditBar;
-    if (toolbar == Toolbar::List) return kListBar;
+    if (toolbar == Toolbar::Edit)
+        return kEditBar;
+    if (toolbar == Toolbar::List)
+        return kListBar;
     return {};
 }

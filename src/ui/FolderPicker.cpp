@@ -24,7 +24,8 @@ FolderPicker::FolderPicker(const QString& title, const QString& initialFolder, Q
     m_model->setRootPath(QDir::rootPath());
     m_tree->setModel(m_model);
     m_tree->setRootIndex(m_model->index(QDir::rootPath()));
-    for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_tree->hideColumn(column);
     m_tree->header()->hide();
     m_tree->setMinimumSize(320, 320);
 
@@ -49,7 +50,8 @@ FolderPicker::FolderPicker(const QString& title, const QString& initialFolder, Q
 
 void FolderPicker::SetSelection(const QString& path) {
     const QModelIndex index = m_model->index(path);
-    if (!index.isValid()) return;
+    if (!index.isValid())
+        return;
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
 }
@@ -63,8 +65,10 @@ void FolderPicker::OnSelChanged() {
 int FolderPicker::DoModal() {
     m_strPath = m_strInitialFolder;
     m_status->setText(ShortenPath(m_strInitialFolder));
-    if (!m_strInitialFolder.isEmpty()) SetSelection(m_strInitialFolder);
-    if (exec() != QDialog::Accepted || !m_tree->currentIndex().isValid()) return IDCANCEL;
+    if (!m_strInitialFolder.isEmpty())
+        SetSelection(m_strInitialFolder);
+    if (exec() != QDialog::Accepted || !m_tree->currentIndex().isValid())
+        return IDCANCEL;
     m_strPath = m_model->filePath(m_tree->currentIndex());
     return IDOK;
 }

@@ -11,7 +11,7 @@ class QFileSystemModel;
 // that follows the selection with the shortened path.
 class FolderPicker : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FolderPicker(const QString& title, const QString& initialFolder = {},
                           QWidget* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     QLabel* StatusLine() const { return m_status; }
     void SetSelection(const QString& path);
 
-private:
+  private:
     void OnSelChanged();
 
     QString m_strTitle;

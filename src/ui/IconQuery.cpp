@@ -11,11 +11,13 @@ QVariant QueryIcon(const QString& extension, bool isFolder) {
         return QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
     const QIcon generic = QIcon::fromTheme(QStringLiteral("text-x-generic"),
                                            style->standardIcon(QStyle::SP_FileIcon));
-    if (extension.size() <= 1) return generic;
+    if (extension.size() <= 1)
+        return generic;
     static const QMimeDatabase mimeTypes;
     const QMimeType mime =
         mimeTypes.mimeTypeForFile(QStringLiteral("x") + extension, QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(mime.iconName());
-    if (icon.isNull()) icon = QIcon::fromTheme(mime.genericIconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(mime.genericIconName());
     return icon.isNull() ? generic : icon;
 }

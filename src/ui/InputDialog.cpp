@@ -78,7 +78,8 @@ void InputDialog::OnInitDialog() {
     }
     grid->addWidget(line, 3, 0, 1, 2);
     auto* bottom = new QHBoxLayout;
-    if (show1 || show2) bottom->addWidget(m_comboOptions);
+    if (show1 || show2)
+        bottom->addWidget(m_comboOptions);
     bottom->addStretch();
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
@@ -91,12 +92,13 @@ void InputDialog::OnInitDialog() {
     setTabOrder(ok, cancel);
     // The first visible field takes the focus with its text selected, so typing
     // replaces a prefilled value.
-    QWidget* first = show1 ? static_cast<QWidget*>(m_value1)
-                     : show2 ? static_cast<QWidget*>(m_value2)
+    QWidget* first = show1                  ? static_cast<QWidget*>(m_value1)
+                     : show2                ? static_cast<QWidget*>(m_value2)
                      : !m_options.isEmpty() ? static_cast<QWidget*>(m_comboOptions)
                                             : static_cast<QWidget*>(ok);
     first->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll();
 }
 
 void InputDialog::OnOK() {

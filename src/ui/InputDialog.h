@@ -13,7 +13,7 @@ class QLineEdit;
 // no options hides the list.
 class InputDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit InputDialog(QWidget* parent = nullptr);
 
     void SetTexts(const QString& prompt, const QString& label1, const QString& label2);
@@ -35,11 +35,11 @@ public:
     QComboBox* Options() const { return m_comboOptions; }
     QLabel* Prompt() const { return m_prompt; }
 
-protected:
+  protected:
     void OnInitDialog();
     void OnOK();
 
-private:
+  private:
     QLabel* m_prompt;
     QLineEdit* m_value1;
     QLineEdit* m_value2;

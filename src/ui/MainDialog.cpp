@@ -31,7 +31,9 @@
 #include "ViewFlags.h"
 
 // The pictures live in this library; a static library needs their registration asked for.
-static void LoadPictures() { Q_INIT_RESOURCE(resources); }
+static void LoadPictures() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 constexpr int kToolbarWidth = 44;
@@ -72,7 +74,9 @@ MainDialog::MainDialog(Prompts* prompts, Clipboard* clipboard, FileSystem* fs)
     OnInitDialog();
 }
 
-MainDialog::~MainDialog() { qApp->removeEventFilter(this); }
+MainDialog::~MainDialog() {
+    qApp->removeEventFilter(this);
+}
 
 void MainDialog::OnInitDialog() {
     LoadPictures();
@@ -150,8 +154,9 @@ QToolBar* MainDialog::BuildToolbar(int which) {
     bar->setIconSize(QSize(38, 24));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 1px; padding: 1px; }"
-                                      "QToolButton { padding: 1px; margin: 0px; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QToolBar { border: none; spacing: 1px; padding: 1px; }"
+                       "QToolButton { padding: 1px; margin: 0px; }"));
     for (int id : ToolbarButtons(static_cast<Toolbar>(which))) {
         if (id == 0)
             bar->addSeparator();
@@ -177,35 +182,93 @@ void MainDialog::LayoutControls() {
 void MainDialog::RunHandler(int id) {
     Workspace& ws = m_ws;
     switch (id) {
-        case ID_APPLY_RENAMES: ApplyRenames(ws); break;
-        case ID_REPLACE_TEXT: OnReplaceText(ws); break;
-        case ID_PREPEND_TEXT: OnPrependText(ws); break;
-        case ID_APPEND_TEXT: OnAppendText(ws); break;
-        case ID_DELETE_NAME: OnDeleteName(ws); break;
-        case ID_DELETE_RANGE: OnDeleteRange(ws); break;
-        case ID_DELETE_ENCLOSED: OnDeleteEnclosed(ws); break;
-        case ID_KEEP_DIGITS: OnKeepDigits(ws); break;
-        case ID_PAD_DIGITS: OnPadDigits(ws); break;
-        case ID_ADD_NUMBERS: OnAddNumbers(ws); break;
-        case ID_RESTORE_NAMES: RestoreNames(ws); break;
-        case ID_CLEAR_LIST: ClearList(ws); break;
-        case ID_EDIT_DIRECT: OnEditDirect(ws); break;
-        case ID_SORT_LIST: OnSortList(ws); break;
-        case ID_FOLDER_BEFORE: OnFolderBefore(ws); break;
-        case ID_FOLDER_AFTER: OnFolderAfter(ws); break;
-        case ID_UNIFY_FOLDER: OnUnifyFolder(ws); break;
-        case ID_EXT_DELETE: OnExtDelete(ws); break;
-        case ID_EXT_ADD: OnExtAdd(ws); break;
-        case ID_EXT_CHANGE: OnExtChange(ws); break;
-        case ID_ADD_FILES: OnAddFiles(ws); break;
-        case ID_COPY_NAMES: ExportList(ws, CopyNames); break;
-        case ID_SAVE_NAMES: ExportList(ws, SaveNames); break;
-        case ID_COPY_PATHS: ExportList(ws, CopyPaths); break;
-        case ID_SAVE_PATHS: ExportList(ws, SavePaths); break;
-        case ID_LOAD_NAMES: OnLoadNames(ws); break;
-        case ID_LOAD_PATHS: OnLoadPaths(ws); break;
-        case ID_MOVE_UP: MoveSelectedUp(ws); break;
-        case ID_MOVE_DOWN: MoveSelectedDown(ws); break;
+        case ID_APPLY_RENAMES:
+            ApplyRenames(ws);
+            break;
+        case ID_REPLACE_TEXT:
+            OnReplaceText(ws);
+            break;
+        case ID_PREPEND_TEXT:
+            OnPrependText(ws);
+            break;
+        case ID_APPEND_TEXT:
+            OnAppendText(ws);
+            break;
+        case ID_DELETE_NAME:
+            OnDeleteName(ws);
+            break;
+        case ID_DELETE_RANGE:
+            OnDeleteRange(ws);
+            break;
+        case ID_DELETE_ENCLOSED:
+            OnDeleteEnclosed(ws);
+            break;
+        case ID_KEEP_DIGITS:
+            OnKeepDigits(ws);
+            break;
+        case ID_PAD_DIGITS:
+            OnPadDigits(ws);
+            break;
+        case ID_ADD_NUMBERS:
+            OnAddNumbers(ws);
+            break;
+        case ID_RESTORE_NAMES:
+            RestoreNames(ws);
+            break;
+        case ID_CLEAR_LIST:
+            ClearList(ws);
+            break;
+        case ID_EDIT_DIRECT:
+            OnEditDirect(ws);
+            break;
+        case ID_SORT_LIST:
+            OnSortList(ws);
+            break;
+        case ID_FOLDER_BEFORE:
+            OnFolderBefore(ws);
+            break;
+        case ID_FOLDER_AFTER:
+            OnFolderAfter(ws);
+            break;
+        case ID_UNIFY_FOLDER:
+            OnUnifyFolder(ws);
+            break;
+        case ID_EXT_DELETE:
+            OnExtDelete(ws);
+            break;
+        case ID_EXT_ADD:
+            OnExtAdd(ws);
+            break;
+        case ID_EXT_CHANGE:
+            OnExtChange(ws);
+            break;
+        case ID_ADD_FILES:
+            OnAddFiles(ws);
+            break;
+        case ID_COPY_NAMES:
+            ExportList(ws, CopyNames);
+            break;
+        case ID_SAVE_NAMES:
+            ExportList(ws, SaveNames);
+            break;
+        case ID_COPY_PATHS:
+            ExportList(ws, CopyPaths);
+            break;
+        case ID_SAVE_PATHS:
+            ExportList(ws, SavePaths);
+            break;
+        case ID_LOAD_NAMES:
+            OnLoadNames(ws);
+            break;
+        case ID_LOAD_PATHS:
+            OnLoadPaths(ws);
+            break;
+        case ID_MOVE_UP:
+            MoveSelectedUp(ws);
+            break;
+        case ID_MOVE_DOWN:
+            MoveSelectedDown(ws);
+            break;
         case ID_VIEW_FULLPATH:
         case ID_VIEW_SIZE:
         case ID_VIEW_MODIFIED:
@@ -218,7 +281,8 @@ void MainDialog::RunHandler(int id) {
         case ID_APP_VERSION:
             ws.prompts.MessageBox(QStringLiteral("Morvantix 08.02.10 버전"), Buttons::Ok);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -227,7 +291,8 @@ bool MainDialog::OnCommand(int id) {
         OnCancel();
         return true;
     }
-    if (id < ID_APPLY_RENAMES || id > ID_APP_VERSION) return false;
+    if (id < ID_APPLY_RENAMES || id > ID_APP_VERSION)
+        return false;
     RunHandler(id);
     UpdateMenuState();
     return true;
@@ -235,16 +300,24 @@ bool MainDialog::OnCommand(int id) {
 
 bool MainDialog::RunKeyRelease(int key, bool shift) {
     const bool rows = m_list.GetItemCount() > 0;
-    if (key == Qt::Key_O) return OnCommand(ID_ADD_FILES);
+    if (key == Qt::Key_O)
+        return OnCommand(ID_ADD_FILES);
     if (rows) {
         switch (key) {
-            case Qt::Key_S: return OnCommand(ID_APPLY_RENAMES);
-            case Qt::Key_Z: return OnCommand(ID_RESTORE_NAMES);
-            case Qt::Key_L: return OnCommand(ID_CLEAR_LIST);
-            case Qt::Key_A: return OnCommand(ID_SORT_LIST);
-            case Qt::Key_C: return OnCommand(shift ? ID_COPY_PATHS : ID_COPY_NAMES);
-            case Qt::Key_X: return OnCommand(shift ? ID_SAVE_PATHS : ID_SAVE_NAMES);
-            default: break;
+            case Qt::Key_S:
+                return OnCommand(ID_APPLY_RENAMES);
+            case Qt::Key_Z:
+                return OnCommand(ID_RESTORE_NAMES);
+            case Qt::Key_L:
+                return OnCommand(ID_CLEAR_LIST);
+            case Qt::Key_A:
+                return OnCommand(ID_SORT_LIST);
+            case Qt::Key_C:
+                return OnCommand(shift ? ID_COPY_PATHS : ID_COPY_NAMES);
+            case Qt::Key_X:
+                return OnCommand(shift ? ID_SAVE_PATHS : ID_SAVE_NAMES);
+            default:
+                break;
         }
     }
     if (key == Qt::Key_V) {
@@ -303,9 +376,11 @@ bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainDialog::ScheduleMenuState() {
-    if (m_menuStatePending) return;
+    if (m_menuStatePending)
+        return;
     m_menuStatePending = true;
-    QMetaObject::invokeMethod(this, [this] { UpdateMenuState(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { UpdateMenuState(); }, Qt::QueuedConnection);
 }
 
 void MainDialog::UpdateMenuState() {
@@ -315,18 +390,24 @@ void MainDialog::UpdateMenuState() {
     for (const CommandInfo& command : Commands()) {
         QAction* action = m_actions[command.id];
         switch (command.rule) {
-            case EnableRule::Rows: action->setEnabled(rows); break;
-            case EnableRule::Selection: action->setEnabled(selection); break;
+            case EnableRule::Rows:
+                action->setEnabled(rows);
+                break;
+            case EnableRule::Selection:
+                action->setEnabled(selection);
+                break;
             case EnableRule::Check:
                 action->setChecked(TestFlagBit(ViewFlags, command.id - ID_LOAD_PATHS));
                 break;
-            case EnableRule::Always: break;
+            case EnableRule::Always:
+                break;
         }
     }
 }
 
 void MainDialog::UpdateItemCount(int count) {
-    if (count == 0) UpdateMenuState();
+    if (count == 0)
+        UpdateMenuState();
     m_status->setText(count == 0 ? QString() : QStringLiteral("%1 개").arg(count));
 }
 
@@ -337,14 +418,17 @@ void MainDialog::RefreshOptionalColumn(int n) {
     }
     m_list.SetColumnWidth(n, n == ColSize ? 80 : 120);
     const int count = m_list.GetItemCount();
-    if (count > 1 && !m_list.GetItemText(count - 1, n).isEmpty()) return;
+    if (count > 1 && !m_list.GetItemText(count - 1, n).isEmpty())
+        return;
     m_list.SetRedraw(false);
     for (int i = 0; i < count; ++i)
         m_list.SetItemText(i, n, OptionalColumnText(*m_list.GetItemData(i), n));
     m_list.SetRedraw(true);
 }
 
-void MainDialog::DeleteSelectedRows() { ::DeleteSelectedRows(m_ws); }
+void MainDialog::DeleteSelectedRows() {
+    ::DeleteSelectedRows(m_ws);
+}
 
 void MainDialog::OnListDblClk() {
     OnEditDirect(m_ws);
@@ -352,7 +436,8 @@ void MainDialog::OnListDblClk() {
 }
 
 void MainDialog::OnCancel() {
-    if (m_closing) return;
+    if (m_closing)
+        return;
     m_closing = true;
     ClearList(m_ws);
     close();
@@ -372,13 +457,15 @@ void MainDialog::DropPaths(const QStringList& paths) {
 }
 
 void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void MainDialog::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile());
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
     event->acceptProposedAction();
     DropPaths(paths);
 }

@@ -24,7 +24,7 @@ class ProgressDialog;
 // line, and the routing of every command and key.
 class MainDialog : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Tests pass their own prompts, clipboard and file system; the program passes none.
     explicit MainDialog(Prompts* prompts = nullptr, Clipboard* clipboard = nullptr,
                         FileSystem* fs = nullptr);
@@ -56,13 +56,13 @@ public:
     QAction* Action(int id) const;
     QWidget* Client() const { return m_client; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void OnInitDialog();
     void BuildMenus();
     QToolBar* BuildToolbar(int which);

@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QProgressDialog>
 
-ProgressDialog::ProgressDialog(QWidget* window, QLabel* status) : m_window(window), m_status(status) {}
+ProgressDialog::ProgressDialog(QWidget* window, QLabel* status)
+    : m_window(window), m_status(status) {}
 
 ProgressDialog::~ProgressDialog() = default;
 
@@ -13,7 +14,8 @@ bool ProgressDialog::Report(const QString& text, std::int64_t done, std::int64_t
     if (!m_dialog) {
         m_dialog = std::make_unique<QProgressDialog>(
             text, stoppable ? QStringLiteral("취소") : QString(), 0, 0, m_window);
-        if (!stoppable) m_dialog->setCancelButton(nullptr);
+        if (!stoppable)
+            m_dialog->setCancelButton(nullptr);
         m_dialog->setWindowTitle(QStringLiteral("Morvantix"));
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);
@@ -33,6 +35,7 @@ bool ProgressDialog::Report(const QString& text, std::int64_t done, std::int64_t
 }
 
 void ProgressDialog::Finish() {
-    if (m_dialog) m_dialog->hide();
+    if (m_dialog)
+        m_dialog->hide();
     m_dialog.reset();
 }

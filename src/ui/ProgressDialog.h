@@ -12,14 +12,14 @@ class QWidget;
 // works too) and the same text in the status line. While it is up the main
 // window takes no input, so nothing else can run in between.
 class ProgressDialog : public Progress {
-public:
+  public:
     ProgressDialog(QWidget* window, QLabel* status);
     ~ProgressDialog() override;
     bool Report(const QString& text, std::int64_t done, std::int64_t total,
                 bool stoppable) override;
     void Finish() override;
 
-private:
+  private:
     QWidget* m_window;
     QLabel* m_status;
     std::unique_ptr<QProgressDialog> m_dialog;

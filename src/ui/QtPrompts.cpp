@@ -1,15 +1,17 @@
 #include "QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "FolderPicker.h"
 #include "InputDialog.h"
 
-QString ApplicationTitle() { return QStringLiteral("Morvantix"); }
+QString ApplicationTitle() {
+    return QStringLiteral("Morvantix");
+}
 
 int QtPrompts::MessageBox(const QString& text, Buttons buttons, const QString& caption) {
     QMessageBox box(m_owner);
@@ -31,10 +33,13 @@ int QtPrompts::MessageBox(const QString& text, Buttons buttons, const QString& c
     }
     // Korean button texts, whatever translations the system has.
     const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
-        {QMessageBox::Ok, "확인"}, {QMessageBox::Cancel, "취소"},
-        {QMessageBox::Yes, "예(&Y)"}, {QMessageBox::No, "아니요(&N)"}};
+        {QMessageBox::Ok, "확인"},
+        {QMessageBox::Cancel, "취소"},
+        {QMessageBox::Yes, "예(&Y)"},
+        {QMessageBox::No, "아니요(&N)"}};
     for (const auto& [button, text] : kTexts)
-        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(text));
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromUtf8(text));
     switch (box.exec()) {
         case QMessageBox::Yes:
             return IDYES;
@@ -68,7 +73,8 @@ std::optional<QStringList> QtPrompts::OpenFiles(const QString& title, const QStr
     QFileDialog dialog(nullptr, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     return dialog.selectedFiles();
 }
 
@@ -78,14 +84,18 @@ std::optional<QString> QtPrompts::SaveFile(const QString& title, const QString& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);  // the overwrite question is the dialog's own
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().front();
 }
 
 std::optional<QString> QtPrompts::PickFolder(const QString& title) {
     FolderPicker picker(title, QString(), m_owner);
-    if (picker.DoModal() != IDOK) return std::nullopt;
+    if (picker.DoModal() != IDOK)
+        return std::nullopt;
     return picker.GetPath();
 }
 
-void QtClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void QtClipboard::SetText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}

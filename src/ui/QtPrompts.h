@@ -9,7 +9,7 @@ QString ApplicationTitle();
 
 // Prompts with the real dialogs.
 class QtPrompts : public Prompts {
-public:
+  public:
     explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
     int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
     int RunInput(InputRequest& request) override;
@@ -19,11 +19,11 @@ public:
                                     const QString& defaultSuffix) override;
     std::optional<QString> PickFolder(const QString& title) override;
 
-private:
+  private:
     QWidget* m_owner;
 };
 
 class QtClipboard : public Clipboard {
-public:
+  public:
     void SetText(const QString& text) override;
 };

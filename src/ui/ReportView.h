@@ -7,9 +7,9 @@
 // select-all, copy or search on Ctrl with a letter).
 class ReportView : public QTreeView {
     Q_OBJECT
-public:
+  public:
     explicit ReportView(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

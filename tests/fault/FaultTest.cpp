@@ -3,20 +3,20 @@
 // row matches the disk.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QFile>
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cerrno>
 
 #include "Columns.h"
 #include "EntryRows.h"
@@ -27,7 +27,9 @@
 #include "TransformCommands.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // (content, mode, modification time) of every file below a folder, as a sorted list.
 std::vector<std::tuple<QByteArray, unsigned, long>> Fingerprint(const QString& root) {
@@ -36,7 +38,8 @@ std::vector<std::tuple<QByteArray, unsigned, long>> Fingerprint(const QString& r
     while (it.hasNext()) {
         const QString path = it.next();
         struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
         QFile file(path);
         const QByteArray content = S_ISLNK(st.st_mode) ? QFile::symLinkTarget(path).toUtf8()
                                    : file.open(QIODevice::ReadOnly) ? file.readAll()
@@ -57,7 +60,8 @@ bool Exists(const QString& path) {
 void ExpectRowsMatchDisk(RenamePlan& p, const QString& gone = {}) {
     for (int i = 0; i < p.list.GetItemCount(); ++i) {
         const QString& path = p.list.GetItemData(i)->path;
-        if (path == gone) continue;
+        if (path == gone)
+            continue;
         EXPECT_TRUE(Exists(path)) << path.toStdString();
         EXPECT_EQ(p.list.GetItemText(i, ColCurrentName), PathStem(path, true));
     }
@@ -65,14 +69,17 @@ void ExpectRowsMatchDisk(RenamePlan& p, const QString& gone = {}) {
 
 void ExpectNoTemporaryLeft(const QString& root) {
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) EXPECT_FALSE(it.next().contains(".morvantix-")) << it.filePath().toStdString();
+    while (it.hasNext())
+        EXPECT_FALSE(it.next().contains(".morvantix-")) << it.filePath().toStdString();
 }
 
-bool PrivateMounts() { return qEnvironmentVariableIsSet("MORVANTIX_PRIVATE_MOUNTS"); }
+bool PrivateMounts() {
+    return qEnvironmentVariableIsSet("MORVANTIX_PRIVATE_MOUNTS");
+}
 
-#define REQUIRE_PRIVATE_MOUNTS()                                                                \
-    if (!PrivateMounts())                                                                       \
-    GTEST_SKIP() << "needs a mount namespace of its own (root, or unshare allowed); "           \
+#define REQUIRE_PRIVATE_MOUNTS()                                                      \
+    if (!PrivateMounts())                                                             \
+    GTEST_SKIP() << "needs a mount namespace of its own (root, or unshare allowed); " \
                     "tests/fault/run-private.sh gives one"
 
 void MountTmpfs(const QString& at, const char* size) {
@@ -83,15 +90,16 @@ void MountTmpfs(const QString& at, const char* size) {
 
 // Passes every call through, with a hook before each move.
 class HookedFileSystem : public PosixFileSystem {
-public:
+  public:
     std::function<int(int call, const QString& from, const QString& to)> beforeMove;
     int MoveNoReplace(const QString& from, const QString& to) override {
         if (beforeMove)
-            if (int error = beforeMove(++m_calls, from, to)) return error;
+            if (int error = beforeMove(++m_calls, from, to))
+                return error;
         return PosixFileSystem::MoveNoReplace(from, to);
     }
 
-private:
+  private:
     int m_calls = 0;
 };
 
@@ -167,12 +175,15 @@ TEST(Faults, MissingSourceAndLinksAsLinks) {
     RenamePlan p({"gone.txt", "target.txt", "real/"});
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(p.dir / "dangling").constData()), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(p.dir / "real").constData(),
-                        QFile::encodeName(p.dir / "to-folder").constData()), 0);
+                        QFile::encodeName(p.dir / "to-folder").constData()),
+              0);
     AddBatch(p.ws, {p.dir / "dangling", p.dir / "to-folder"});
-    ASSERT_EQ(p.list.GetItemCount(), 4);  // gone, target, dangling, to-folder (the folder's files: none)
+    ASSERT_EQ(p.list.GetItemCount(),
+              4);  // gone, target, dangling, to-folder (the folder's files: none)
     QFile::remove(p.dir / "gone.txt");
     QStringList names = p.Column(ColNewName);
-    for (QString& n : names) n = "r-" + n;
+    for (QString& n : names)
+        n = "r-" + n;
     p.SetNames(names);
     const ApplyReport r = p.Apply();
     ASSERT_EQ(r.failures.size(), 1u);
@@ -214,13 +225,16 @@ TEST(Faults, InjectedErrorsAreReportedAndThePassGoesOn) {
 }
 
 TEST(Faults, ImmutableFolderRefusesAndTheRestIsDone) {
-    if (::geteuid() != 0) GTEST_SKIP() << "setting the immutable flag needs root";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting the immutable flag needs root";
     RenamePlan p({"locked/a", "free/b"});
     const int fd = ::open(QFile::encodeName(p.dir / "locked").constData(), O_RDONLY | O_DIRECTORY);
     int flags = 0;
-    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no file flags here";
+    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        GTEST_SKIP() << "no file flags here";
     flags |= FS_IMMUTABLE_FL;
-    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) GTEST_SKIP() << "this file system has no immutable flag";
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+        GTEST_SKIP() << "this file system has no immutable flag";
     p.SetNames({"a2", "b2"});
     const ApplyReport r = p.Apply();
     flags &= ~FS_IMMUTABLE_FL;
@@ -237,7 +251,8 @@ TEST(Faults, ReadOnlyMountRefusesAndTheRestIsDone) {
     RenamePlan p({"ro/a", "rw/b"});
     const QByteArray ro = QFile::encodeName(p.dir / "ro");
     ASSERT_EQ(::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr), 0);
-    ASSERT_EQ(::mount(nullptr, ro.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, ro.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
     p.SetNames({"a2", "b2"});
     const ApplyReport r = p.Apply();
     ::umount(ro.constData());
@@ -298,7 +313,8 @@ TEST(Faults, SavingOverAListThatCannotBeCompletedKeepsTheOldOne) {
     old.write("old list");
     old.close();
     TestWorkspace t;
-    for (int i = 0; i < 2000; ++i) t.AddEntry(QStringLiteral("/x/a-long-enough-name-%1.txt").arg(i));
+    for (int i = 0; i < 2000; ++i)
+        t.AddEntry(QStringLiteral("/x/a-long-enough-name-%1.txt").arg(i));
     t.prompts.saveAnswers = {disk + "/names.txt"};
     ExportList(t.ws, SaveNames);  // about 130 KiB: the disk fills half-way
     ASSERT_EQ(t.prompts.messages.size(), 1u);
@@ -339,7 +355,8 @@ namespace {
 // Runs in a child process as the unprivileged user "nobody" (see below).
 TEST(Faults, UnprivilegedChild) {
     const QString root = qEnvironmentVariable("MORVANTIX_UNPRIVILEGED_DIR");
-    if (root.isEmpty()) GTEST_SKIP() << "runs only as the child of UnprivilegedUserMeetsAReadOnlyFolder";
+    if (root.isEmpty())
+        GTEST_SKIP() << "runs only as the child of UnprivilegedUserMeetsAReadOnlyFolder";
     ASSERT_NE(::geteuid(), 0u);
     TestWorkspace t;
     AddBatch(t.ws, {root + "/locked/a", root + "/open/b"});
@@ -355,7 +372,8 @@ TEST(Faults, UnprivilegedChild) {
 }
 
 TEST(Faults, UnprivilegedUserMeetsAReadOnlyFolder) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a child as the user nobody";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to start a child as the user nobody";
     if (QProcess::execute("sh", {"-c", "command -v setpriv >/dev/null"}) != 0)
         GTEST_SKIP() << "needs setpriv (util-linux)";
     // A folder nobody may enter: /tmp itself is open to all.
@@ -384,8 +402,8 @@ TEST(Faults, UnprivilegedUserMeetsAReadOnlyFolder) {
     env.insert("ASAN_OPTIONS", "detect_leaks=0");  // the parent run checks for leaks
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                            self, "--gtest_filter=Faults.UnprivilegedChild"});
+    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", self,
+                            "--gtest_filter=Faults.UnprivilegedChild"});
     ASSERT_TRUE(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
     QDir(root).removeRecursively();

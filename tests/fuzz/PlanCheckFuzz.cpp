@@ -12,8 +12,12 @@ FUZZ_TARGET(FuzzPlanCheck) {
     for (size_t i = 0; i + 1 < size && plan.size() < 64; i += 2) {
         const unsigned folder = data[i] % 3, length = data[i + 1] % 4;
         QString name;
-        for (unsigned k = 0; k < length; ++k) name.append(QChar(kLetters[(data[i + 1] >> (2 + k)) % 6]));
-        plan.push_back({folder == 0 ? QString("/x") : folder == 1 ? QString("/X") : QString(), name});
+        for (unsigned k = 0; k < length; ++k)
+            name.append(QChar(kLetters[(data[i + 1] >> (2 + k)) % 6]));
+        plan.push_back({folder == 0   ? QString("/x")
+                        : folder == 1 ? QString("/X")
+                                      : QString(),
+                        name});
     }
     std::vector<QString> targets;
     const PlanProblem fast = CheckPlan(plan, &targets);
@@ -36,6 +40,7 @@ FUZZ_TARGET(FuzzPlanCheck) {
     FUZZ_CHECK(fast.kind == slow.kind);
     FUZZ_CHECK(fast.row == slow.row);
     FUZZ_CHECK(fast.earlier == slow.earlier);
-    if (fast.kind == PlanProblem::None) FUZZ_CHECK(targets == seen);
+    if (fast.kind == PlanProblem::None)
+        FUZZ_CHECK(targets == seen);
     return 0;
 }

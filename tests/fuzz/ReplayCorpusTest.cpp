@@ -22,7 +22,13 @@ void Replay(const char* corpus, int (*target)(const unsigned char*, size_t)) {
     }
 }
 
-TEST(FuzzCorpus, TextReader) { Replay("text_reader", FuzzTextReader); }
-TEST(FuzzCorpus, Transforms) { Replay("transforms", FuzzTransforms); }
-TEST(FuzzCorpus, PlanCheck) { Replay("plan_check", FuzzPlanCheck); }
+TEST(FuzzCorpus, TextReader) {
+    Replay("text_reader", FuzzTextReader);
+}
+TEST(FuzzCorpus, Transforms) {
+    Replay("transforms", FuzzTransforms);
+}
+TEST(FuzzCorpus, PlanCheck) {
+    Replay("plan_check", FuzzPlanCheck);
+}
 }  // namespace

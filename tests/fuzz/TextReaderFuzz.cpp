@@ -9,7 +9,8 @@ FUZZ_TARGET(FuzzTextReader) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString text = DecodeTextFile(bytes);
     FUZZ_CHECK(!text.contains(QChar(0)));
-    if (size <= 2) FUZZ_CHECK(text.isEmpty());
+    if (size <= 2)
+        FUZZ_CHECK(text.isEmpty());
     for (const QString& line : NonEmptyLines(text)) {
         FUZZ_CHECK(!line.isEmpty());
         FUZZ_CHECK(line == line.trimmed());

@@ -18,7 +18,8 @@ struct Input {
         static const char16_t kAlphabet[] = u"ab.-_ (){}0123456789/가나AZ\x00e9";
         for (size_t i = 0; i < length; ++i) {
             const unsigned b = Byte();
-            text.append(b < 200 ? QChar(kAlphabet[b % (sizeof kAlphabet / 2 - 1)]) : QChar(0x20 + b));
+            text.append(b < 200 ? QChar(kAlphabet[b % (sizeof kAlphabet / 2 - 1)])
+                                : QChar(0x20 + b));
         }
         return text;
     }
@@ -27,7 +28,8 @@ struct Input {
 // A planned name may hold a '/' the user typed; the name is then no file name
 // and what counts as its extension may move once characters around it go.
 void CheckKeepsExtension(const QString& before, const QString& after, bool isFolder) {
-    if (before.contains(u'/')) return;
+    if (before.contains(u'/'))
+        return;
     FUZZ_CHECK(SplitName(after, isFolder).extension == SplitName(before, isFolder).extension);
 }
 }  // namespace
@@ -39,7 +41,8 @@ FUZZ_TARGET(FuzzTransforms) {
     const QString a = in.Text(6), b = in.Text(6);
     const NameParts parts = SplitName(name, isFolder);
     FUZZ_CHECK(parts.stem + parts.extension == name);
-    if (isFolder) FUZZ_CHECK(parts.extension.isEmpty());
+    if (isFolder)
+        FUZZ_CHECK(parts.extension.isEmpty());
 
     const int from = ReadNumber(a), upto = ReadNumber(b);
     const bool fromEnd = in.Byte() & 1;
@@ -58,7 +61,8 @@ FUZZ_TARGET(FuzzTransforms) {
     const int width = static_cast<int>(in.Byte() % (kMaxWidth + 1));
     if (width > 0) {
         const QString padded = PadDigits(parts.stem, width, in.Byte() & 1);
-        FUZZ_CHECK(padded.size() <= std::max<qsizetype>(parts.stem.size(), parts.stem.size() + width));
+        FUZZ_CHECK(padded.size() <=
+                   std::max<qsizetype>(parts.stem.size(), parts.stem.size() + width));
         CheckKeepsExtension(name, padded + parts.extension, isFolder);
         const QString number = NumberText(in.Byte() * 1000003LL, width);
         FUZZ_CHECK(number.size() >= width && number.size() <= std::max(width, 20));

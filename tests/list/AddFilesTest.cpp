@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <cstring>
-#include <unistd.h>
 
 #include "AddFiles.h"
 #include "Columns.h"
@@ -10,11 +10,13 @@
 #include "TestWorkspace.h"
 
 namespace {
-const QString kQuestion = QString::fromUtf8("경로를 직접 추가려면 YES, 경로내 파일을 추가하려면 NO 선택.");
+const QString kQuestion =
+    QString::fromUtf8("경로를 직접 추가려면 YES, 경로내 파일을 추가하려면 NO 선택.");
 
 QStringList Paths(const TestWorkspace& t) {
     QStringList paths;
-    for (int i = 0; i < t.list.GetItemCount(); ++i) paths.push_back(t.list.GetItemData(i)->path);
+    for (int i = 0; i < t.list.GetItemCount(); ++i)
+        paths.push_back(t.list.GetItemData(i)->path);
     return paths;
 }
 
@@ -43,8 +45,10 @@ TEST(AddBatch, OneQuestionPerBatchCaptionedWithTheFirstFolder) {
     EXPECT_EQ(t.prompts.messages[0].text, kQuestion);
     EXPECT_EQ(t.prompts.messages[0].caption, one);
     EXPECT_EQ(t.prompts.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(Paths(t), QStringList({d / "one/x.txt", d / "three/.hidden", d / "two/deep/er/y.txt"}));
-    for (int i = 0; i < t.list.GetItemCount(); ++i) EXPECT_FALSE(t.list.GetItemData(i)->isFolder);
+    EXPECT_EQ(Paths(t),
+              QStringList({d / "one/x.txt", d / "three/.hidden", d / "two/deep/er/y.txt"}));
+    for (int i = 0; i < t.list.GetItemCount(); ++i)
+        EXPECT_FALSE(t.list.GetItemData(i)->isFolder);
 
     // The next batch asks again.
     AddBatch(t.ws, {d.Folder("four")});
@@ -98,12 +102,14 @@ TEST(AddBatch, NothingAddedLeavesTheStatusEmpty) {
 
 TEST(AddBatch, OrdersHangulMixedCaseAndEqualNames) {
     TestDir d;
-    const QStringList made = {d.File(QString::fromUtf8("나/b.txt")), d.File(QString::fromUtf8("가/b.txt")),
-                              d.File("Zeta/a.txt"), d.File("alpha/A.txt")};
+    const QStringList made = {d.File(QString::fromUtf8("나/b.txt")),
+                              d.File(QString::fromUtf8("가/b.txt")), d.File("Zeta/a.txt"),
+                              d.File("alpha/A.txt")};
     TestWorkspace t;
     AddBatch(t.ws, made);
-    EXPECT_EQ(Paths(t), QStringList({d / "alpha/A.txt", d / "Zeta/a.txt",
-                                     d / QString::fromUtf8("가/b.txt"), d / QString::fromUtf8("나/b.txt")}));
+    EXPECT_EQ(Paths(t),
+              QStringList({d / "alpha/A.txt", d / "Zeta/a.txt", d / QString::fromUtf8("가/b.txt"),
+                           d / QString::fromUtf8("나/b.txt")}));
 }
 
 TEST(AddBatch, TakesSizeAndTimesFromTheFileSystem) {
@@ -122,7 +128,8 @@ TEST(AddBatch, SymbolicLinksAreEntriesAndNeverFollowed) {
     d.File("tree/a.txt");
     // A link back to its own tree would make a following walk run away.
     ASSERT_EQ(::symlink(QFile::encodeName(d / "tree").constData(),
-                        QFile::encodeName(d / "tree/loop").constData()), 0);
+                        QFile::encodeName(d / "tree/loop").constData()),
+              0);
     TestWorkspace t;
     t.prompts.messageAnswers = {IDNO};
     AddBatch(t.ws, {d / "tree"});
@@ -151,7 +158,8 @@ TEST(OnAddFiles, AddsEveryPickedFile) {
 namespace {
 TEST(AddBatch, StoppingDiscardsWhatWasCollected) {
     TestDir d;
-    for (int i = 0; i < 2000; ++i) d.File(QStringLiteral("many/%1.txt").arg(i));
+    for (int i = 0; i < 2000; ++i)
+        d.File(QStringLiteral("many/%1.txt").arg(i));
     TestWorkspace t;
     t.AddEntry(d / "before.txt");
     StoppingProgress progress(2);
@@ -167,7 +175,8 @@ TEST(AddBatch, StoppingDiscardsWhatWasCollected) {
 
 TEST(AddBatch, ProgressShowsTheCountAndTheBatchCompletes) {
     TestDir d;
-    for (int i = 0; i < 1500; ++i) d.File(QStringLiteral("many/%1.txt").arg(i));
+    for (int i = 0; i < 1500; ++i)
+        d.File(QStringLiteral("many/%1.txt").arg(i));
     TestWorkspace t;
     StoppingProgress progress(1000000);
     t.ws.progress = &progress;
@@ -200,6 +209,7 @@ TEST(AddBatch, SpecialFilesAreEntriesAndNeverOpened) {
     // A FIFO opened for reading would wait for a writer for ever; it never is.
     AddBatch(t.ws, {d / "dir", d / "dir/pipe", "/dev/null"});
     ::close(sock);
-    EXPECT_EQ(Paths(t), QStringList({"/dev/null", d / "dir/pipe", d / "dir/pipe", d / "dir/socket"}));
+    EXPECT_EQ(Paths(t),
+              QStringList({"/dev/null", d / "dir/pipe", d / "dir/pipe", d / "dir/socket"}));
 }
 }  // namespace

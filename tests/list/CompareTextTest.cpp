@@ -29,8 +29,9 @@ TEST(CompareText, OrdersHangulByTheAlphabet) {
 }
 
 TEST(TextSortKey, OrdersAsCompareTextDoes) {
-    const QStringList texts = {"b.txt", "C.txt", "co-op", "coop", "coopa", "A", "a",
-                               QString::fromUtf8("가"), "it's", "its", "z-", ""};
+    const QStringList texts = {"b.txt", "C.txt", "co-op", "coop",
+                               "coopa", "A",     "a",     QString::fromUtf8("가"),
+                               "it's",  "its",   "z-",    ""};
     for (const QString& a : texts)
         for (const QString& b : texts)
             EXPECT_EQ(TextSortKey(a).Compare(TextSortKey(b)), CompareText(a, b))

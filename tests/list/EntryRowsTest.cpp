@@ -19,7 +19,8 @@ TEST(InsertEntryRow, FillsNameFolderAndCount) {
 TEST(InsertEntryRow, WritesOptionalColumnsOnlyWhenShown) {
     TestWorkspace t;
     t.AddEntry("/a/one.txt", false, 3000000000ULL, 1204880701LL * 1000000000);
-    for (int n = ColFullPath; n <= ColCreated; ++n) EXPECT_EQ(t.list.GetItemText(0, n), "");
+    for (int n = ColFullPath; n <= ColCreated; ++n)
+        EXPECT_EQ(t.list.GetItemText(0, n), "");
 
     SetFlagBit(t.viewFlags, ColFullPath, 1);
     SetFlagBit(t.viewFlags, ColSize, 1);
@@ -54,7 +55,8 @@ TEST(IconCache, OneQueryPerExtensionTextAndOneForFolders) {
 
 TEST(ClearList, FreesEveryEntryAndEmptiesTheCount) {
     TestWorkspace t;
-    for (int i = 0; i < 5; ++i) t.AddEntry(QStringLiteral("/x/%1.txt").arg(i));
+    for (int i = 0; i < 5; ++i)
+        t.AddEntry(QStringLiteral("/x/%1.txt").arg(i));
     ClearList(t.ws);
     EXPECT_EQ(t.list.GetItemCount(), 0);
     EXPECT_EQ(t.counts.back(), 0);

@@ -13,8 +13,10 @@ TEST(ListControl, SuspendedDrawingAnnouncesOnceOnResume) {
     QSignalSpy inserted(&t.list, &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(&t.list, &QAbstractItemModel::dataChanged);
     t.list.SetRedraw(false);
-    for (int i = 1; i <= 100; ++i) t.AddEntry(QStringLiteral("/a/%1.txt").arg(i));
-    for (int i = 0; i < 101; ++i) t.list.SetItemText(i, ColNewName, "n");
+    for (int i = 1; i <= 100; ++i)
+        t.AddEntry(QStringLiteral("/a/%1.txt").arg(i));
+    for (int i = 0; i < 101; ++i)
+        t.list.SetItemText(i, ColNewName, "n");
     EXPECT_EQ(t.list.GetItemCount(), 101);
     EXPECT_EQ(t.list.rowCount(), 1);  // views have not been told yet
     EXPECT_EQ(inserted.count(), 0);
@@ -23,12 +25,14 @@ TEST(ListControl, SuspendedDrawingAnnouncesOnceOnResume) {
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(t.list.rowCount(), 101);
-    EXPECT_EQ(t.list.data(t.list.index(100, ColCurrentName), Qt::DisplayRole).toString(), "100.txt");
+    EXPECT_EQ(t.list.data(t.list.index(100, ColCurrentName), Qt::DisplayRole).toString(),
+              "100.txt");
 }
 
 TEST(ListControl, NextAndPreviousSelected) {
     TestWorkspace t;
-    for (int i = 0; i < 8; ++i) t.AddEntry(QStringLiteral("/a/%1").arg(i));
+    for (int i = 0; i < 8; ++i)
+        t.AddEntry(QStringLiteral("/a/%1").arg(i));
     t.Select({1, 2, 6});
     EXPECT_EQ(t.list.GetNextSelected(-1), 1);
     EXPECT_EQ(t.list.GetNextSelected(1), 2);
@@ -41,21 +45,25 @@ TEST(ListControl, NextAndPreviousSelected) {
 
 TEST(ListControl, DeletingScatteredSelectionKeepsTheRestInOrder) {
     TestWorkspace t;
-    for (int i = 0; i < 300; ++i) t.AddEntry(QStringLiteral("/a/%1").arg(i, 3, 10, QChar('0')));
+    for (int i = 0; i < 300; ++i)
+        t.AddEntry(QStringLiteral("/a/%1").arg(i, 3, 10, QChar('0')));
     t.list.ClearSelection();
-    for (int i = 0; i < 300; i += 2) t.list.SetSelected(i, true);  // 150 stretches
+    for (int i = 0; i < 300; i += 2)
+        t.list.SetSelected(i, true);  // 150 stretches
     t.list.SetFocused(7, true);
     EXPECT_EQ(t.list.DeleteSelectedItems(), 150);
     ASSERT_EQ(t.list.GetItemCount(), 150);
     for (int i = 0; i < 150; ++i)
-        EXPECT_EQ(t.list.GetItemData(i)->path, QStringLiteral("/a/%1").arg(2 * i + 1, 3, 10, QChar('0')));
+        EXPECT_EQ(t.list.GetItemData(i)->path,
+                  QStringLiteral("/a/%1").arg(2 * i + 1, 3, 10, QChar('0')));
     EXPECT_EQ(t.list.GetFocused(), 3);  // "/a/007" is now row 3
     EXPECT_EQ(t.list.GetNextSelected(-1), -1);
 }
 
 TEST(ListControl, ReorderKeepsSelectionAndFocusWithTheRows) {
     TestWorkspace t;
-    for (int i = 0; i < 5; ++i) t.AddEntry(QStringLiteral("/a/%1").arg(i));
+    for (int i = 0; i < 5; ++i)
+        t.AddEntry(QStringLiteral("/a/%1").arg(i));
     t.Select({0, 3});
     t.list.SetFocused(3, true);
     t.list.Reorder({4, 3, 2, 1, 0});

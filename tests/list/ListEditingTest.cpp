@@ -9,7 +9,7 @@ struct MoveCase {
     const char* name;
     bool up;
     std::vector<int> selected;
-    QString order;                 // row names after the move, rows named 0..5
+    QString order;  // row names after the move, rows named 0..5
     std::vector<int> selectedAfter;
 };
 
@@ -28,9 +28,11 @@ class MoveRows : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveRows, MovesBlocksAsOne) {
     const MoveCase& c = GetParam();
     TestWorkspace t;
-    for (int i = 0; i < 6; ++i) t.AddEntry(QStringLiteral("/d/%1").arg(i));
+    for (int i = 0; i < 6; ++i)
+        t.AddEntry(QStringLiteral("/d/%1").arg(i));
     t.list.ClearSelection();
-    for (int row : c.selected) t.list.SetSelected(row, true);
+    for (int row : c.selected)
+        t.list.SetSelected(row, true);
     c.up ? MoveSelectedUp(t.ws) : MoveSelectedDown(t.ws);
     EXPECT_EQ(t.Column(ColCurrentName).join(""), c.order);
     EXPECT_EQ(t.Selected(), c.selectedAfter);
@@ -79,7 +81,8 @@ TEST(RestoreNames, EveryRowSelectedOrNot) {
 
 TEST(DeleteSelectedRows, RemovesAllSelectedAndShowsTheCount) {
     TestWorkspace t;
-    for (int i = 0; i < 5; ++i) t.AddEntry(QStringLiteral("/d/%1").arg(i));
+    for (int i = 0; i < 5; ++i)
+        t.AddEntry(QStringLiteral("/d/%1").arg(i));
     t.counts.clear();
     t.Select({1, 3, 4});
     DeleteSelectedRows(t.ws);
@@ -98,19 +101,25 @@ namespace {
 TEST(MoveRows, ManySelectedRowsMoveAsTheSwapsWould) {
     TestWorkspace t;
     const int n = 300;
-    for (int i = 0; i < n; ++i) t.AddEntry(QStringLiteral("/d/%1").arg(i));
+    for (int i = 0; i < n; ++i)
+        t.AddEntry(QStringLiteral("/d/%1").arg(i));
     t.list.ClearSelection();
     std::vector<bool> selected(n, false);
-    for (int i = 10; i < 110; ++i) selected[i] = true;  // a block of 100
-    for (int i = 150; i < 290; i += 3) selected[i] = true;  // and scattered rows
+    for (int i = 10; i < 110; ++i)
+        selected[i] = true;  // a block of 100
+    for (int i = 150; i < 290; i += 3)
+        selected[i] = true;  // and scattered rows
     for (int i = 0; i < n; ++i)
-        if (selected[i]) t.list.SetSelected(i, true);
+        if (selected[i])
+            t.list.SetSelected(i, true);
     t.list.SetFocused(150, true);
 
     std::vector<int> expected(n);
-    for (int i = 0; i < n; ++i) expected[i] = i;
     for (int i = 0; i < n; ++i)
-        if (selected[i]) std::swap(expected[i], expected[i - 1]);
+        expected[i] = i;
+    for (int i = 0; i < n; ++i)
+        if (selected[i])
+            std::swap(expected[i], expected[i - 1]);
     MoveSelectedUp(t.ws);
     for (int i = 0; i < n; ++i)
         ASSERT_EQ(t.list.GetItemText(i, ColCurrentName), QString::number(expected[i])) << i;
@@ -119,7 +128,8 @@ TEST(MoveRows, ManySelectedRowsMoveAsTheSwapsWould) {
     EXPECT_EQ(t.list.GetFocused(), 149);
 
     MoveSelectedDown(t.ws);
-    for (int i = 0; i < n; ++i) ASSERT_EQ(t.list.GetItemText(i, ColCurrentName), QString::number(i));
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(t.list.GetItemText(i, ColCurrentName), QString::number(i));
     EXPECT_EQ(t.list.GetFocused(), 150);
 }
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <cerrno>
-#include <unistd.h>
 
 #include "AddFiles.h"
 #include "ApplyRenames.h"
@@ -14,7 +14,9 @@
 #include "ViewFlags.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 const QString kDone = U("파일 이름을 변경하였습니다.");
 
 using Plan = RenamePlan;
@@ -178,10 +180,12 @@ TEST(ApplyRenames, CaseOnlyChangeOntoAnotherFileFailsOnACaseSensitiveDisk) {
 namespace {
 TEST(ApplyRenames, StoppingKeepsWhatIsDoneAndReportsTheRest) {
     QStringList files;
-    for (int i = 0; i < 600; ++i) files.push_back(QStringLiteral("%1.txt").arg(i, 3, 10, QChar('0')));
+    for (int i = 0; i < 600; ++i)
+        files.push_back(QStringLiteral("%1.txt").arg(i, 3, 10, QChar('0')));
     Plan p(files);
     QStringList names;
-    for (const QString& f : files) names.push_back("n" + f);
+    for (const QString& f : files)
+        names.push_back("n" + f);
     p.SetNames(names);
     StoppingProgress progress(1);  // stop at the first report, after 255 rows
     p.ws.progress = &progress;
@@ -190,7 +194,8 @@ TEST(ApplyRenames, StoppingKeepsWhatIsDoneAndReportsTheRest) {
     EXPECT_EQ(r.notAttempted, 600 - 255);
     EXPECT_TRUE(p.dir.Exists("n000.txt"));
     EXPECT_TRUE(p.dir.Exists("599.txt"));
-    EXPECT_EQ(p.Report(), QString::fromUtf8("중지하였으므로 나머지 345개는 변경하지 않았습니다.\n"));
+    EXPECT_EQ(p.Report(),
+              QString::fromUtf8("중지하였으므로 나머지 345개는 변경하지 않았습니다.\n"));
     EXPECT_EQ(p.list.GetItemText(254, ColCurrentName), "n254.txt");
     EXPECT_EQ(p.list.GetItemText(255, ColCurrentName), "255.txt");
 }

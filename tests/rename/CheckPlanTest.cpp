@@ -11,10 +11,12 @@ namespace {
 PlanProblem Pairwise(const std::vector<PlannedRow>& plan) {
     std::vector<QString> targets;
     for (size_t i = 0; i < plan.size(); ++i) {
-        if (plan[i].name.isEmpty()) return {PlanProblem::EmptyName, int(i), -1};
+        if (plan[i].name.isEmpty())
+            return {PlanProblem::EmptyName, int(i), -1};
         const QString target = plan[i].folder + "/" + plan[i].name;
         for (size_t j = 0; j < targets.size(); ++j)
-            if (EqualsIgnoringAsciiCase(targets[j], target)) return {PlanProblem::Duplicate, int(i), int(j)};
+            if (EqualsIgnoringAsciiCase(targets[j], target))
+                return {PlanProblem::Duplicate, int(i), int(j)};
         targets.push_back(target);
     }
     return {};

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <cerrno>
 
 #include "FileSystem.h"
 #include "TestDir.h"
@@ -46,7 +46,7 @@ TEST(MoveNoReplace, RenamesALinkAsItself) {
 
 // A file system whose rename refuses the no-replace flag, as NFS does.
 class NoFlagFileSystem : public PosixFileSystem {
-protected:
+  protected:
     int RenameNoReplace(const char*, const char*) override { return EINVAL; }
 };
 
@@ -68,10 +68,10 @@ TEST(MoveNoReplace, WithoutTheFlagFilesGoByLinkAndNothingIsReplaced) {
 
 // Pretends the first rename crosses file systems, so the copy path runs.
 class CrossDeviceFileSystem : public PosixFileSystem {
-public:
+  public:
     bool crossed = false;
 
-protected:
+  protected:
     int RenameNoReplace(const char* from, const char* to) override {
         if (!crossed) {
             crossed = true;

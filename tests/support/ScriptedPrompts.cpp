@@ -17,7 +17,8 @@ void ScriptedPrompts::CancelInput() {
 
 int ScriptedPrompts::MessageBox(const QString& text, Buttons buttons, const QString& caption) {
     messages.push_back({text, caption, buttons});
-    if (messageAnswers.empty()) return buttons == Buttons::YesNo ? IDYES : IDOK;
+    if (messageAnswers.empty())
+        return buttons == Buttons::YesNo ? IDYES : IDOK;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
@@ -34,10 +35,10 @@ int ScriptedPrompts::RunInput(InputRequest& request) {
     return answer(request);
 }
 
-std::optional<QStringList> ScriptedPrompts::OpenFiles(const QString& title, const QString&,
-                                                      bool) {
+std::optional<QStringList> ScriptedPrompts::OpenFiles(const QString& title, const QString&, bool) {
     titles.push_back(title);
-    if (openAnswers.empty()) return std::nullopt;
+    if (openAnswers.empty())
+        return std::nullopt;
     auto answer = openAnswers.front();
     openAnswers.pop_front();
     return answer;
@@ -46,7 +47,8 @@ std::optional<QStringList> ScriptedPrompts::OpenFiles(const QString& title, cons
 std::optional<QString> ScriptedPrompts::SaveFile(const QString& title, const QString&,
                                                  const QString&) {
     titles.push_back(title);
-    if (saveAnswers.empty()) return std::nullopt;
+    if (saveAnswers.empty())
+        return std::nullopt;
     auto answer = saveAnswers.front();
     saveAnswers.pop_front();
     return answer;
@@ -54,7 +56,8 @@ std::optional<QString> ScriptedPrompts::SaveFile(const QString& title, const QSt
 
 std::optional<QString> ScriptedPrompts::PickFolder(const QString& title) {
     titles.push_back(title);
-    if (folderAnswers.empty()) return std::nullopt;
+    if (folderAnswers.empty())
+        return std::nullopt;
     auto answer = folderAnswers.front();
     folderAnswers.pop_front();
     return answer;

@@ -11,7 +11,7 @@
 
 // Prompts answered from a script, with a record of everything asked.
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     struct Message {
         QString text;
         QString caption;
@@ -44,7 +44,7 @@ public:
 };
 
 class RecordingClipboard : public Clipboard {
-public:
+  public:
     std::optional<QString> text;
     void SetText(const QString& t) override { text = t; }
 };

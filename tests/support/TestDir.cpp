@@ -1,12 +1,12 @@
 #include "TestDir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ QByteArray TestDir::Read(const QString& relative) const {
 
 std::map<QString, QByteArray> TestDir::Snapshot() const {
     std::map<QString, QByteArray> files;
-    QDirIterator it(m_path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(m_path, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         files[QDir(m_path).relativeFilePath(path)] = Read(QDir(m_path).relativeFilePath(path));

@@ -9,7 +9,7 @@
 
 // A temporary folder tree for one test, removed afterwards.
 class TestDir {
-public:
+  public:
     TestDir();
     const QString& Path() const { return m_path; }
     // Full path of a relative path inside the tree.
@@ -27,7 +27,7 @@ public:
     // Every file below the tree, relative path -> content.
     std::map<QString, QByteArray> Snapshot() const;
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_path;
 };

@@ -31,21 +31,25 @@ int TestWorkspace::AddEntry(const QString& path, bool isFolder, std::uint64_t si
 
 QStringList TestWorkspace::Column(int column) const {
     QStringList texts;
-    for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, column));
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        texts.push_back(list.GetItemText(i, column));
     return texts;
 }
 
 void TestWorkspace::SetNames(const QStringList& names) {
-    for (int i = 0; i < names.size(); ++i) list.SetItemText(i, ColNewName, names[i]);
+    for (int i = 0; i < names.size(); ++i)
+        list.SetItemText(i, ColNewName, names[i]);
 }
 
 std::vector<int> TestWorkspace::Selected() const {
     std::vector<int> rows;
-    for (int i = list.GetNextSelected(-1); i >= 0; i = list.GetNextSelected(i)) rows.push_back(i);
+    for (int i = list.GetNextSelected(-1); i >= 0; i = list.GetNextSelected(i))
+        rows.push_back(i);
     return rows;
 }
 
 void TestWorkspace::Select(std::initializer_list<int> rows) {
     list.ClearSelection();
-    for (int row : rows) list.SetSelected(row, true);
+    for (int row : rows)
+        list.SetSelected(row, true);
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "FileEntry.h"
-#include "QtPrinters.h"
 #include "FileSystem.h"
 #include "IconCache.h"
 #include "ListControl.h"
 #include "Progress.h"
+#include "QtPrinters.h"
 #include "ScriptedPrompts.h"
 #include "Workspace.h"
 
@@ -40,7 +40,7 @@ struct TestWorkspace {
 
 // A progress display that asks to stop at its `stopAt`-th report.
 class StoppingProgress : public Progress {
-public:
+  public:
     explicit StoppingProgress(int stopAt) : m_stopAt(stopAt) {}
     bool Report(const QString& text, std::int64_t done, std::int64_t, bool canStop) override {
         texts.push_back(text);
@@ -56,6 +56,6 @@ public:
     std::vector<bool> stoppable;
     int finished = 0;
 
-private:
+  private:
     int m_stopAt;
 };

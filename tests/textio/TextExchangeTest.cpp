@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <sys/stat.h>
+#include <QFile>
 
 #include "Columns.h"
 #include "TestDir.h"
@@ -10,11 +10,14 @@
 #include "TextFormat.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 struct Names : TestWorkspace {
     Names(std::initializer_list<const char*> names) {
-        for (const char* n : names) AddEntry(QStringLiteral("/old/") + U(n));
+        for (const char* n : names)
+            AddEntry(QStringLiteral("/old/") + U(n));
     }
 };
 
@@ -51,7 +54,8 @@ TEST(ExportList, AFailedSaveSaysSoAndKeepsTheOldFile) {
     t.prompts.saveAnswers = {d / "ro/names.txt"};
     ExportList(t.ws, SaveNames);
     ::chmod(QFile::encodeName(d / "ro").constData(), 0755);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_EQ(t.prompts.messages.size(), 1u);
     EXPECT_TRUE(t.prompts.messages[0].text.startsWith(U("파일을 저장하지 못했습니다.")));
     EXPECT_EQ(d.Read("ro/names.txt"), "old list");
@@ -117,7 +121,8 @@ TEST(OnLoadPaths, AddsAsOneBatchAskingAboutFoldersAgain) {
     t.AddEntry(a);
     QString upper = a;
     upper.replace("a.txt", "A.TXT");
-    d.File("list.txt", EncodeTextFile(QStringList({b, upper, b, d / "dir", d / "missing"}).join("\r\n")));
+    d.File("list.txt",
+           EncodeTextFile(QStringList({b, upper, b, d / "dir", d / "missing"}).join("\r\n")));
     t.prompts.openAnswers = {QStringList({d / "list.txt"})};
     t.prompts.messageAnswers = {IDNO};
     OnLoadPaths(t.ws);

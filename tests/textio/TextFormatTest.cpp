@@ -4,12 +4,16 @@
 #include "TextFormat.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(EncodeTextFile, ByteOrderMarkThenUtf16LittleEndian) {
     const QByteArray bytes = EncodeTextFile("a.txt\r\nb.txt\r\nc.txt\r\n");
     EXPECT_EQ(bytes.size(), 44);
-    EXPECT_EQ(bytes.left(4), QByteArray("\xff\xfe" "a\0", 4));
+    EXPECT_EQ(bytes.left(4), QByteArray("\xff\xfe"
+                                        "a\0",
+                                        4));
     EXPECT_EQ(EncodeTextFile(""), QByteArray("\xff\xfe", 2));
     EXPECT_EQ(EncodeTextFile(U("가")), QByteArray("\xff\xfe\x00\xac", 4));
 }
@@ -30,15 +34,27 @@ TEST(DecodeTextFile, Table) {
         {"Empty", QByteArray(), ""},
         {"OneByte", QByteArray("a"), ""},
         {"TwoBytes", QByteArray("ab"), ""},
-        {"Utf16StopsAtZero", QByteArray("\xff\xfe" "a\0\0\0b\0", 8), "a"},
-        {"Utf16OddLength", QByteArray("\xff\xfe" "a\0b", 5), "a"},
+        {"Utf16StopsAtZero",
+         QByteArray("\xff\xfe"
+                    "a\0\0\0b\0",
+                    8),
+         "a"},
+        {"Utf16OddLength",
+         QByteArray("\xff\xfe"
+                    "a\0b",
+                    5),
+         "a"},
         {"Utf8", QByteArray("\xea\xb0\x80.txt"), "가.txt"},
-        {"Utf8WithMark", QByteArray("\xef\xbb\xbf" "abc"), "abc"},
+        {"Utf8WithMark",
+         QByteArray("\xef\xbb\xbf"
+                    "abc"),
+         "abc"},
         {"Cp949", QByteArray("\xb0\xa1\xb3\xaa.txt"), "가나.txt"},
         {"AnsiStopsAtZero", QByteArray("a\0b\0c\0", 6), "a"},  // UTF-16 without its mark
         {"Latin", QByteArray("plain"), "plain"},
     };
-    for (const DecodeCase& c : cases) EXPECT_EQ(DecodeTextFile(c.bytes), U(c.text)) << c.name;
+    for (const DecodeCase& c : cases)
+        EXPECT_EQ(DecodeTextFile(c.bytes), U(c.text)) << c.name;
 }
 
 TEST(NextToken, CutsAtTheSeparator) {

@@ -6,7 +6,9 @@
 #include "TransformCommands.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 const QString kBadWidth = U("자리수 입력이 잘못되었습니다.");
 
 // Rows for a list of full paths; a trailing '/' marks a folder entry.
@@ -15,7 +17,8 @@ struct Rows : TestWorkspace {
         for (const char* p : paths) {
             QString path = U(p);
             const bool folder = path.endsWith('/');
-            if (folder) path.chop(1);
+            if (folder)
+                path.chop(1);
             AddEntry(path, folder);
         }
     }
@@ -107,14 +110,14 @@ TEST(EditDirect, EditsTheTopmostSelectedRow) {
 TEST(FolderName, InFrontAndBehind) {
     Rows t{"/Music/Live/track01.mp3", "/Music/Live/a.tar.gz", "/boot.ini", "/Photos/2008.Trip/"};
     OnFolderBefore(t.ws);
-    EXPECT_EQ(t.Names(), QStringList({"Live_track01.mp3", "Live_a.tar.gz", "boot.ini",
-                                      "Photos_2008.Trip"}));
+    EXPECT_EQ(t.Names(),
+              QStringList({"Live_track01.mp3", "Live_a.tar.gz", "boot.ini", "Photos_2008.Trip"}));
     OnFolderBefore(t.ws);
     EXPECT_EQ(t.Names()[0], "Live_Live_track01.mp3");
     t.SetNames({"track01.mp3", "a.tar.gz", "boot.ini", "2008.Trip"});
     OnFolderAfter(t.ws);
-    EXPECT_EQ(t.Names(), QStringList({"track01_Live.mp3", "a.tar_Live.gz", "boot.ini",
-                                      "2008.Trip_Photos"}));
+    EXPECT_EQ(t.Names(),
+              QStringList({"track01_Live.mp3", "a.tar_Live.gz", "boot.ini", "2008.Trip_Photos"}));
 }
 
 TEST(DeleteName, LeavesTheExtension) {
@@ -263,7 +266,8 @@ TEST(UnifyFolder, EveryRowGetsTheChosenFolder) {
 namespace {
 TEST(NamePass, ShowsProgressButNeverStopsHalfWay) {
     TestWorkspace t;
-    for (int i = 0; i < 1000; ++i) t.AddEntry(QStringLiteral("/p/%1.txt").arg(i));
+    for (int i = 0; i < 1000; ++i)
+        t.AddEntry(QStringLiteral("/p/%1.txt").arg(i));
     StoppingProgress progress(1);  // asks to stop at once
     t.ws.progress = &progress;
     OnExtDelete(t.ws);

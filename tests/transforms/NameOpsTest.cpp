@@ -4,7 +4,9 @@
 #include "QtPrinters.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(ReplaceAll, EveryOccurrenceLeftToRightNeverTheReplacement) {
     EXPECT_EQ(ReplaceAll("a.jpg.jpg", "jpg", "png"), "a.png.png");
@@ -68,11 +70,11 @@ struct RangeCase {
     const char* stem;
 };
 const RangeCase kRanges[] = {
-    {"TwoToThree", 2, 3, false, "adef"},     {"UpToTwo", 0, 2, false, "cdef"},
-    {"FromThree", 3, 0, false, "ab"},        {"BeyondEnd", 4, 99, false, "abc"},
-    {"LastOnly", 6, 6, false, "abcde"},      {"FromPastEnd", 7, 0, false, "abcdef"},
-    {"FromFive", 5, 0, false, "abcd"},       {"EndTwo", 0, 2, true, "abcd"},
-    {"EndAll", 0, 6, true, ""},              {"EndMore", 0, 60, true, ""},
+    {"TwoToThree", 2, 3, false, "adef"}, {"UpToTwo", 0, 2, false, "cdef"},
+    {"FromThree", 3, 0, false, "ab"},    {"BeyondEnd", 4, 99, false, "abc"},
+    {"LastOnly", 6, 6, false, "abcde"},  {"FromPastEnd", 7, 0, false, "abcdef"},
+    {"FromFive", 5, 0, false, "abcd"},   {"EndTwo", 0, 2, true, "abcd"},
+    {"EndAll", 0, 6, true, ""},          {"EndMore", 0, 60, true, ""},
 };
 
 TEST(DeleteRange, PositionsFromOne) {

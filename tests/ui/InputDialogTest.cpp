@@ -13,14 +13,17 @@
 #include "QtPrinters.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // Runs the dialog and, once it is up, acts on it as a user would.
 int RunAs(InputDialog& dialog, const std::function<void(InputDialog&)>& user) {
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         user(dialog);
-        if (dialog.isVisible()) dialog.reject();  // never leave a test waiting
+        if (dialog.isVisible())
+            dialog.reject();  // never leave a test waiting
     });
     return dialog.DoModal();
 }
@@ -64,7 +67,8 @@ TEST(InputDialog, PrefilledValueIsSelectedSoTypingReplacesIt) {
 TEST(InputDialog, OptionsAloneWhenBothLabelsAreEmpty) {
     InputDialog d;
     d.SetTexts(U("정렬 기준 설정"), "", "");
-    for (int i = 0; i < 10; ++i) d.m_options.push_back(QStringLiteral("option %1").arg(i));
+    for (int i = 0; i < 10; ++i)
+        d.m_options.push_back(QStringLiteral("option %1").arg(i));
     const int result = RunAs(d, [](InputDialog& d) {
         EXPECT_FALSE(d.Value1()->isVisible());
         EXPECT_FALSE(d.Value2()->isVisible());

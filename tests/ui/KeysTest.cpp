@@ -12,7 +12,9 @@
 #include "ScriptedPrompts.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 struct Keys {
     ScriptedPrompts prompts;
@@ -43,7 +45,8 @@ struct Keys {
 
 TEST(Keys, CtrlLettersDoNothingOnAnEmptyList) {
     Keys k;
-    for (Qt::Key key : {Qt::Key_S, Qt::Key_Z, Qt::Key_L, Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V})
+    for (Qt::Key key :
+         {Qt::Key_S, Qt::Key_Z, Qt::Key_L, Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V})
         k.Chord(key);
     EXPECT_TRUE(k.prompts.messages.empty());
     EXPECT_TRUE(k.prompts.inputs.empty());
@@ -56,8 +59,9 @@ TEST(Keys, CtrlOAndCtrlShiftVWorkOnAnEmptyList) {
     k.Chord(Qt::Key_O);
     k.Chord(Qt::Key_O, Qt::ShiftModifier);
     k.Chord(Qt::Key_V, Qt::ShiftModifier);
-    EXPECT_EQ(k.prompts.titles, QStringList({U("이름 붙일 파일 불러오기"), U("이름 붙일 파일 불러오기"),
-                                             U("파일에서 경로목록 읽어 추가하기")}));
+    EXPECT_EQ(k.prompts.titles,
+              QStringList({U("이름 붙일 파일 불러오기"), U("이름 붙일 파일 불러오기"),
+                           U("파일에서 경로목록 읽어 추가하기")}));
 }
 
 TEST(Keys, CtrlLettersActOnReleaseWithRows) {

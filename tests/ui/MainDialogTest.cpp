@@ -18,7 +18,9 @@
 #include "ViewFlags.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 struct Window {
     ScriptedPrompts prompts;
@@ -51,18 +53,19 @@ TEST(MainWindow, MenusCarryTheirExactTexts) {
     EXPECT_EQ(bar[2]->text(), U("보기(&V)"));
     EXPECT_EQ(bar[3]->text(), U("기능(&T)"));
     EXPECT_EQ(bar[4]->text(), U("버전(H)"));
-    EXPECT_EQ(w.MenuTexts(0),
-              QStringList({U("경로목록에 파일 추가하기\tCtrl+O"), "-", U("실제 파일 변경\tCtrl+S"),
-                           U("원래 이름으로\tCtrl+Z"), U("경로목록 지우기\tCtrl+L"),
-                           U("경로목록 정렬\tCtrl+A"), "-", U("클립보드로 바꿀이름 복사\tCtrl+C"),
-                           U("문서파일로 바꿀이름 저장\tCtrl+X"), "-",
-                           U("클립보드로 경로목록 복사\tCtrl+Shift+C"),
-                           U("문서파일로 경로목록 저장\tCtrl+Shift+X"), "-",
-                           U("바꿀이름 불러오기\tCtrl+V"), U("경로목록 불러오기\tCtrl+Shift+V"), "-",
-                           U("종료(&X)\tEsc")}));
-    EXPECT_EQ(w.MenuTexts(1), QStringList({U("위로 올림\t<"), U("아래로 내림\t>"), "-", U("직접 바꾸기")}));
-    EXPECT_EQ(w.MenuTexts(2), QStringList({U("전체 경로 표시"), U("파일 크기 표시"), U("변경 시각 표시"),
-                                          U("생성 시각 표시")}));
+    EXPECT_EQ(
+        w.MenuTexts(0),
+        QStringList(
+            {U("경로목록에 파일 추가하기\tCtrl+O"), "-", U("실제 파일 변경\tCtrl+S"),
+             U("원래 이름으로\tCtrl+Z"), U("경로목록 지우기\tCtrl+L"), U("경로목록 정렬\tCtrl+A"),
+             "-", U("클립보드로 바꿀이름 복사\tCtrl+C"), U("문서파일로 바꿀이름 저장\tCtrl+X"), "-",
+             U("클립보드로 경로목록 복사\tCtrl+Shift+C"),
+             U("문서파일로 경로목록 저장\tCtrl+Shift+X"), "-", U("바꿀이름 불러오기\tCtrl+V"),
+             U("경로목록 불러오기\tCtrl+Shift+V"), "-", U("종료(&X)\tEsc")}));
+    EXPECT_EQ(w.MenuTexts(1),
+              QStringList({U("위로 올림\t<"), U("아래로 내림\t>"), "-", U("직접 바꾸기")}));
+    EXPECT_EQ(w.MenuTexts(2), QStringList({U("전체 경로 표시"), U("파일 크기 표시"),
+                                           U("변경 시각 표시"), U("생성 시각 표시")}));
     EXPECT_EQ(w.MenuTexts(3).size(), 19);
     EXPECT_EQ(w.MenuTexts(3).last(), U("경로 통일하기"));
 }
@@ -71,19 +74,23 @@ TEST(MainWindow, ToolbarsHoldTenButtonsInOrderWithTooltips) {
     Window w;
     auto ids = [&](QToolBar* bar) {
         QStringList order;
-        for (QAction* a : bar->actions()) order.push_back(a->isSeparator() ? "-" : a->toolTip());
+        for (QAction* a : bar->actions())
+            order.push_back(a->isSeparator() ? "-" : a->toolTip());
         return order;
     };
     EXPECT_EQ(ids(w.dialog.ToolbarEdit()),
-              QStringList({U("실제 파일 변경"), "-", U("문자열 바꾸기"), U("앞이름 붙이기"), U("뒷이름 붙이기"),
-                           "-", U("이름 지우기"), U("위치 지우기"), U("묶인곳 지우기"), "-",
-                           U("숫자만 남기기"), U("자리수 맞추기"), U("번호 붙이기")}));
+              QStringList({U("실제 파일 변경"), "-", U("문자열 바꾸기"), U("앞이름 붙이기"),
+                           U("뒷이름 붙이기"), "-", U("이름 지우기"), U("위치 지우기"),
+                           U("묶인곳 지우기"), "-", U("숫자만 남기기"), U("자리수 맞추기"),
+                           U("번호 붙이기")}));
     EXPECT_EQ(ids(w.dialog.ToolbarList()),
-              QStringList({U("원래 이름으로"), "-", U("경로목록 지우기"), U("직접 바꾸기"), U("경로목록 정렬"),
-                           "-", U("경로명 앞에"), U("경로명 뒤에"), U("경로 통일하기"), "-",
-                           U("확장자 삭제"), U("확장자 추가"), U("확장자 변경")}));
+              QStringList({U("원래 이름으로"), "-", U("경로목록 지우기"), U("직접 바꾸기"),
+                           U("경로목록 정렬"), "-", U("경로명 앞에"), U("경로명 뒤에"),
+                           U("경로 통일하기"), "-", U("확장자 삭제"), U("확장자 추가"),
+                           U("확장자 변경")}));
     for (QAction* a : w.dialog.ToolbarEdit()->actions()) {
-        if (a->isSeparator()) continue;
+        if (a->isSeparator())
+            continue;
         EXPECT_FALSE(a->icon().isNull());
     }
 }
@@ -91,10 +98,12 @@ TEST(MainWindow, ToolbarsHoldTenButtonsInOrderWithTooltips) {
 TEST(MainWindow, ColumnsAndWidths) {
     Window w;
     QHeaderView* header = w.dialog.View()->header();
-    const char* headers[] = {"현재이름", "바꿀이름", "파일위치", "전체경로", "파일크기", "변경시각", "생성시각"};
+    const char* headers[] = {"현재이름", "바꿀이름", "파일위치", "전체경로",
+                             "파일크기", "변경시각", "생성시각"};
     const int widths[] = {150, 150, 100, 0, 0, 0, 0};
     for (int c = 0; c < 7; ++c) {
-        EXPECT_EQ(w.dialog.List().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), U(headers[c]));
+        EXPECT_EQ(w.dialog.List().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  U(headers[c]));
         EXPECT_EQ(header->sectionSize(c), widths[c]) << c;
     }
 }
@@ -117,7 +126,8 @@ TEST(MainWindow, LayoutHoldsAtAnySize) {
 TEST(MenuState, FollowsRowsAndSelection) {
     Window w;
     EXPECT_EQ(w.dialog.Status()->text(), "");
-    for (int id : {ID_APPLY_RENAMES, ID_CLEAR_LIST, ID_LOAD_NAMES, ID_EXT_CHANGE, ID_EDIT_DIRECT, ID_MOVE_UP})
+    for (int id : {ID_APPLY_RENAMES, ID_CLEAR_LIST, ID_LOAD_NAMES, ID_EXT_CHANGE, ID_EDIT_DIRECT,
+                   ID_MOVE_UP})
         EXPECT_FALSE(w.Enabled(id)) << id;
     for (int id : {ID_ADD_FILES, ID_LOAD_PATHS, ID_APP_VERSION, ID_VIEW_SIZE})
         EXPECT_TRUE(w.Enabled(id)) << id;
@@ -189,7 +199,8 @@ TEST(Commands, EveryNumberReachesItsHandlerAndRefreshesTheState) {
     for (int id = ID_APPLY_RENAMES; id <= ID_APP_VERSION; ++id) {
         w.prompts.messageAnswers = {IDCANCEL, IDCANCEL};
         w.prompts.inputAnswers.clear();
-        for (int i = 0; i < 2; ++i) w.prompts.CancelInput();
+        for (int i = 0; i < 2; ++i)
+            w.prompts.CancelInput();
         EXPECT_TRUE(w.dialog.OnCommand(id)) << id;
     }
     EXPECT_FALSE(w.dialog.OnCommand(40000));
@@ -199,7 +210,8 @@ TEST(Commands, EveryNumberReachesItsHandlerAndRefreshesTheState) {
 TEST(Closing, EscFreesEveryEntryAndClosesTheWindow) {
     Window w;
     w.dialog.show();
-    for (int i = 0; i < 20; ++i) w.Add(QStringLiteral("/a/%1").arg(i));
+    for (int i = 0; i < 20; ++i)
+        w.Add(QStringLiteral("/a/%1").arg(i));
     w.dialog.OnCancel();
     EXPECT_EQ(w.dialog.List().GetItemCount(), 0);
     EXPECT_FALSE(w.dialog.isVisible());
@@ -243,14 +255,17 @@ TEST(Screen, HangulHasGlyphsAndTheWindowIsNotBlank) {
     w.dialog.show();
     QApplication::processEvents();
 
-    const QList<quint32> glyphs = GlyphsFor(U("현재이름 바꿀이름 파일위치"), w.dialog.View()->font());
+    const QList<quint32> glyphs =
+        GlyphsFor(U("현재이름 바꿀이름 파일위치"), w.dialog.View()->font());
     ASSERT_FALSE(glyphs.isEmpty());
-    for (quint32 g : glyphs) EXPECT_NE(g, 0u) << "a Hangul syllable has no glyph: install fonts-nanum";
+    for (quint32 g : glyphs)
+        EXPECT_NE(g, 0u) << "a Hangul syllable has no glyph: install fonts-nanum";
 
     const QImage shot = w.dialog.grab().toImage();
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 3)
-        for (int x = 0; x < shot.width(); x += 3) colours.insert(shot.pixel(x, y));
+        for (int x = 0; x < shot.width(); x += 3)
+            colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20);  // text, icons and frames, not one flat colour
 }
 }  // namespace
