@@ -17,6 +17,10 @@
 
 namespace {
 
+// The report lists this many failures by name; a box of a hundred thousand
+// lines could not be read, nor even shown in reasonable time.
+constexpr size_t kShownFailures = 200;
+
 // A name that is not one file name on this platform would move the entry
 // somewhere else or name no file at all; such a row fails like any other.
 bool IsPlainName(const QString& name) {
@@ -165,7 +169,8 @@ ApplyReport ApplyRenames(Workspace& ws) {
             continue;
         const int error = IsPlainName(plan[i].name) ? Move(ws.fs, entry.path, targets[i]) : EINVAL;
         if (error) {
-            errors += QStringLiteral("%1 -> %2 변경 실패.\n").arg(entry.path, targets[i]);
+            if (report.failures.size() < kShownFailures)
+                errors += QStringLiteral("%1 -> %2 변경 실패.\n").arg(entry.path, targets[i]);
             report.failures.push_back({i, entry.path, targets[i], error});
             continue;
         }
@@ -178,6 +183,9 @@ ApplyReport ApplyRenames(Workspace& ws) {
     if (!folderMoves.isEmpty())
         RebaseBelowMovedFolders(ws, folderMoves, changedAt);
     list.SetRedraw(true);
+    if (report.failures.size() > kShownFailures)
+        errors += QStringLiteral("... 외 %1개 변경 실패.\n")
+                      .arg(GroupedCount(report.failures.size() - kShownFailures));
     if (report.notAttempted > 0)
         errors += QStringLiteral("중지하였으므로 나머지 %1개는 변경하지 않았습니다.\n")
                       .arg(GroupedCount(report.notAttempted));

@@ -200,3 +200,21 @@ TEST(ApplyRenames, StoppingKeepsWhatIsDoneAndReportsTheRest) {
     EXPECT_EQ(p.list.GetItemText(255, ColCurrentName), "255.txt");
 }
 }  // namespace
+
+namespace {
+TEST(ApplyRenames, AVeryLongReportNamesTheFirstFailuresAndCountsTheRest) {
+    QStringList files;
+    for (int i = 0; i < 250; ++i)
+        files.push_back(QStringLiteral("%1").arg(i, 3, 10, QChar('0')));
+    Plan p(files);
+    QStringList names;
+    for (int i = 0; i < 250; ++i)
+        names.push_back("x/" + files[i]);  // never a file name
+    p.SetNames(names);
+    const ApplyReport r = p.Apply();
+    EXPECT_EQ(r.failures.size(), 250u);
+    EXPECT_EQ(p.Report().count(QString::fromUtf8("변경 실패.\n")), 201);
+    EXPECT_TRUE(p.Report().endsWith(QString::fromUtf8("... 외 50개 변경 실패.\n")));
+    EXPECT_TRUE(p.Report().startsWith(p.Line("000", "x/000")));
+}
+}  // namespace
