@@ -376,13 +376,15 @@ void BenchMemory(int n) {
         "memory holding rows", n, perRow, pathBytes / n, perRow - pathBytes / n);
 }
 
-void InChild(const std::function<void()>& work) {
+// Memory is measured in a fresh process: one that has already worked hard
+// reuses freed memory and would show too little.
+void InFreshProcess(const char* self, const char* what, int n) {
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        work();
-        std::fflush(stdout);
-        ::_exit(0);
+        const std::string count = std::to_string(n);
+        ::execl(self, self, what, count.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -414,7 +416,9 @@ int main(int argc, char* argv[]) {
         BenchApply(pick(100000));
     if (what == "all" || what == "sort")
         BenchSort(pick(1000000));
-    if (what == "all" || what == "memory")
-        InChild([&] { BenchMemory(pick(1000000)); });
+    if (what == "memory")
+        BenchMemory(pick(1000000));
+    if (what == "all")
+        InFreshProcess(argv[0], "memory", pick(1000000));
     return 0;
 }
