@@ -310,18 +310,24 @@ void BenchApply(int n) {
         for (size_t i = 0; i < a.size(); ++i)
             ::renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
     };
-    const double floor = Seconds([&] { loop(from, to); });
-    loop(to, from);
-
-    Bench b;
-    AddBatch(b.ws, {tree.Root()});
-    RestoreNames(b.ws);
-    for (int i = 0; i < b.list.GetItemCount(); ++i)
-        b.list.SetItemText(i, ColNewName, b.list.GetItemText(i, ColNewName) + "_r");
-    ApplyReport report;
-    const double program = Seconds([&] { report = ApplyRenames(b.ws); });
-    if (report.renamed != n)
-        std::printf("  (renamed %d of %d)\n", report.renamed, n);
+    // Rounds alternate the floor and the program over the same files; medians.
+    std::vector<double> floors, programs;
+    for (int round = 0; round < 3; ++round) {
+        floors.push_back(Seconds([&] { loop(from, to); }));
+        loop(to, from);
+        Bench b;
+        AddBatch(b.ws, {tree.Root()});
+        for (int i = 0; i < b.list.GetItemCount(); ++i)
+            b.list.SetItemText(i, ColNewName, b.list.GetItemText(i, ColNewName) + "_r");
+        ApplyReport report;
+        programs.push_back(Seconds([&] { report = ApplyRenames(b.ws); }));
+        if (report.renamed != n)
+            std::printf("  (renamed %d of %d)\n", report.renamed, n);
+        loop(to, from);
+    }
+    std::sort(floors.begin(), floors.end());
+    std::sort(programs.begin(), programs.end());
+    const double floor = floors[1], program = programs[1];
     Report("apply renames (renameat2 loop)", n, program, floor);
 }
 
