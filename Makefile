@@ -40,7 +40,7 @@ install: build
 
 uninstall:
 	@if [ -f build/release/install_manifest.txt ]; then \
-	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; fi
+	  sed 's|^|$(DESTDIR)|' build/release/install_manifest.txt | xargs -d '\n' rm -fv; fi
 
 clean:
 	rm -rf build
