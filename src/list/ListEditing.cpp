@@ -17,7 +17,8 @@ void RestoreNames(Workspace& ws) {
 }
 
 namespace {
-// The swap without scrolling; the moves scroll once, to the last row they moved.
+// Exchanges everything two rows hold, their selection and focus marks
+// included. The moves scroll once, to the last row they moved.
 void ExchangeRows(ListControl& list, int a, int b) {
     const bool selectedA = list.IsSelected(a), selectedB = list.IsSelected(b);
     const int focused = list.GetFocused();
@@ -30,11 +31,6 @@ void ExchangeRows(ListControl& list, int a, int b) {
         list.SetFocused(a, true);
 }
 }  // namespace
-
-void SwapRows(Workspace& ws, int a, int b) {
-    ExchangeRows(ws.list, a, b);
-    ws.list.EnsureVisible(b);
-}
 
 namespace {
 std::vector<int> SelectedRows(const ListControl& list) {

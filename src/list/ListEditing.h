@@ -4,8 +4,6 @@ struct Workspace;
 
 // "원래 이름으로": every planned name back to the present name.
 void RestoreNames(Workspace& ws);
-// Exchanges everything two rows hold, their selection and focus marks included.
-void SwapRows(Workspace& ws, int a, int b);
 // "위로 올림" / "아래로 내림": every selected row one place, blocks staying
 // together; nothing moves when a selected row is already at that end.
 void MoveSelectedUp(Workspace& ws);

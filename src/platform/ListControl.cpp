@@ -73,14 +73,6 @@ void ListControl::PublishPendingRows() {
     endInsertRows();
 }
 
-void ListControl::DeleteItem(int row) {
-    PublishPendingRows();
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
-    m_published = GetItemCount();
-    endRemoveRows();
-}
-
 void ListControl::DeleteAllItems() {
     beginResetModel();
     m_rows.clear();

@@ -35,8 +35,6 @@ class ListControl : public QAbstractTableModel {
 
     // Appends a row at the end holding `entry`, with `name` in column 0.
     int AppendItem(std::unique_ptr<FileEntry> entry, const QString& name, int image);
-    // Removes one row and frees its entry.
-    void DeleteItem(int row);
     // Removes every row and frees every entry.
     void DeleteAllItems();
     // Removes every selected row in one pass and frees their entries.
