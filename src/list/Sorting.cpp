@@ -60,8 +60,12 @@ void SortRows(Workspace& ws, SortParams params) {
             keys.emplace_back(params.key == SortByName ? PathStem(path, true) : path);
             ticker.Tick(i, n, [&] { return QStringLiteral("정렬 준비중... ") + GroupedCount(i); });
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys[a].Compare(keys[b]) * dir < 0; });
+        // About n log n comparisons; the count keeps the window painted meanwhile.
+        std::int64_t compared = 0;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            ticker.Tick(++compared, 0, [] { return QStringLiteral("정렬 중..."); });
+            return keys[a].Compare(keys[b]) * dir < 0;
+        });
     } else {
         auto value = [&](int row) -> std::int64_t {
             const FileEntry& e = *list.GetItemData(row);
