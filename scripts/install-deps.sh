@@ -6,7 +6,7 @@ set -euo pipefail
 want=(g++ cmake ninja-build make qt6-base-dev libqt6svg6 fonts-nanum adwaita-icon-theme
       shared-mime-info)
 case "${1:-run}" in
-  test) want+=(libgtest-dev fusefat dosfstools fuse desktop-file-utils) ;;
+  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
 esac
 

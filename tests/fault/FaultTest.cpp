@@ -344,7 +344,7 @@ TEST(Faults, CaseOnlyRenameOnACaseInsensitiveDisk) {
     t.prompts.messageAnswers = {IDOK, IDOK};
     const ApplyReport r = ApplyRenames(t.ws);
     const QStringList listed = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
-    QProcess::execute("fusermount", {"-u", mountPoint});
+    ::umount(QFile::encodeName(mountPoint).constData());  // root in its own namespace
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(t.prompts.messages.back().text, U("파일 이름을 변경하였습니다."));
     EXPECT_EQ(listed, QStringList({"FOO.TXT"}));
