@@ -105,6 +105,17 @@ struct Bench {
     }
 };
 
+// A report view showing the bench's rows, as the window has one.
+struct ShownView {
+    ReportView view;
+    explicit ShownView(ListControl& list) {
+        view.setModel(&list);
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+    }
+};
+
 // ---- 1. Adding a tree -------------------------------------------------------
 std::vector<std::string>* g_walked;
 int WalkOne(const char* path, const struct stat*, int type, struct FTW*) {
@@ -130,13 +141,9 @@ void BenchAdd(int n) {
     for (int round = 0; round < 2; ++round) {
         floorTime = std::min(floorTime, Seconds(floor));
         Bench b;
-        ReportView view;
-        view.setModel(&b.list);
-        view.resize(800, 600);
-        view.show();
-        QApplication::processEvents();
+        ShownView shown(b.list);
         const double t = Seconds([&] { AddBatch(b.ws, {tree.Root()}); });
-        const double p = Seconds([&] { view.repaint(); });
+        const double p = Seconds([&] { shown.view.repaint(); });
         if (b.list.GetItemCount() != n)
             std::printf("  (added %d rows, expected %d)\n", b.list.GetItemCount(), n);
         if (t < programTime) {
@@ -235,11 +242,7 @@ void BenchTransforms(int n) {
 // Appending rows for entries already collected (no disk), as a batch does.
 void BenchInsert(int n) {
     Bench b;
-    ReportView view;
-    view.setModel(&b.list);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
+    ShownView shown(b.list);
     const double t = Seconds([&] { b.Fill(n); });
     std::printf("%-34s N=%-8d %.3f s (%.2f us per row)\n", "InsertEntryRow into a shown list", n, t,
                 t * 1e6 / n);

@@ -1,47 +1,65 @@
 #include "CommandTable.h"
 
-#include <array>
+#include "AddFiles.h"
+#include "ApplyRenames.h"
+#include "EntryRows.h"
+#include "ListEditing.h"
+#include "Prompts.h"
+#include "Sorting.h"
+#include "TextExchange.h"
+#include "TransformCommands.h"
+#include "Workspace.h"
 
 namespace {
 using R = EnableRule;
+
+void ShowVersion(Workspace& ws) {
+    ws.prompts.MessageBox(QStringLiteral("Morvantix 08.02.10 버전"), Buttons::Ok);
+}
+
 using T = Toolbar;
 
 constexpr CommandInfo kCommands[] = {
-    {ID_ADD_FILES, "경로목록에 파일 추가하기\tCtrl+O", R::Always, T::None, nullptr},
-    {ID_APPLY_RENAMES, "실제 파일 변경\tCtrl+S", R::Rows, T::Edit, "apply"},
-    {ID_RESTORE_NAMES, "원래 이름으로\tCtrl+Z", R::Rows, T::List, "restore"},
-    {ID_CLEAR_LIST, "경로목록 지우기\tCtrl+L", R::Rows, T::List, "clear"},
-    {ID_SORT_LIST, "경로목록 정렬\tCtrl+A", R::Rows, T::List, "sort"},
-    {ID_COPY_NAMES, "클립보드로 바꿀이름 복사\tCtrl+C", R::Rows, T::None, nullptr},
-    {ID_SAVE_NAMES, "문서파일로 바꿀이름 저장\tCtrl+X", R::Rows, T::None, nullptr},
-    {ID_COPY_PATHS, "클립보드로 경로목록 복사\tCtrl+Shift+C", R::Rows, T::None, nullptr},
-    {ID_SAVE_PATHS, "문서파일로 경로목록 저장\tCtrl+Shift+X", R::Rows, T::None, nullptr},
-    {ID_LOAD_NAMES, "바꿀이름 불러오기\tCtrl+V", R::Rows, T::None, nullptr},
-    {ID_LOAD_PATHS, "경로목록 불러오기\tCtrl+Shift+V", R::Always, T::None, nullptr},
-    {ID_CANCEL_COMMAND, "종료(&X)\tEsc", R::Always, T::None, nullptr},
-    {ID_MOVE_UP, "위로 올림\t<", R::Selection, T::None, nullptr},
-    {ID_MOVE_DOWN, "아래로 내림\t>", R::Selection, T::None, nullptr},
-    {ID_EDIT_DIRECT, "직접 바꾸기", R::Selection, T::List, "edit"},
-    {ID_VIEW_FULLPATH, "전체 경로 표시", R::Check, T::None, nullptr},
-    {ID_VIEW_SIZE, "파일 크기 표시", R::Check, T::None, nullptr},
-    {ID_VIEW_MODIFIED, "변경 시각 표시", R::Check, T::None, nullptr},
-    {ID_VIEW_CREATED, "생성 시각 표시", R::Check, T::None, nullptr},
-    {ID_REPLACE_TEXT, "문자열 바꾸기", R::Rows, T::Edit, "replace"},
-    {ID_PREPEND_TEXT, "앞이름 붙이기", R::Rows, T::Edit, "prepend"},
-    {ID_APPEND_TEXT, "뒷이름 붙이기", R::Rows, T::Edit, "append"},
-    {ID_DELETE_NAME, "이름 지우기", R::Rows, T::Edit, "delete-name"},
-    {ID_DELETE_RANGE, "위치 지우기", R::Rows, T::Edit, "delete-range"},
-    {ID_DELETE_ENCLOSED, "묶인곳 지우기", R::Rows, T::Edit, "delete-enclosed"},
-    {ID_KEEP_DIGITS, "숫자만 남기기", R::Rows, T::Edit, "keep-digits"},
-    {ID_PAD_DIGITS, "자리수 맞추기", R::Rows, T::Edit, "pad-digits"},
-    {ID_ADD_NUMBERS, "번호 붙이기", R::Rows, T::Edit, "numbers"},
-    {ID_EXT_DELETE, "확장자 삭제", R::Rows, T::List, "ext-delete"},
-    {ID_EXT_ADD, "확장자 추가", R::Rows, T::List, "ext-add"},
-    {ID_EXT_CHANGE, "확장자 변경", R::Rows, T::List, "ext-change"},
-    {ID_FOLDER_BEFORE, "경로명 앞에", R::Rows, T::List, "folder-before"},
-    {ID_FOLDER_AFTER, "경로명 뒤에", R::Rows, T::List, "folder-after"},
-    {ID_UNIFY_FOLDER, "경로 통일하기", R::Rows, T::List, "unify-folder"},
-    {ID_APP_VERSION, "버전(H)", R::Always, T::None, nullptr},
+    {ID_ADD_FILES, "경로목록에 파일 추가하기\tCtrl+O", R::Always, T::None, nullptr, OnAddFiles},
+    {ID_APPLY_RENAMES, "실제 파일 변경\tCtrl+S", R::Rows, T::Edit, "apply",
+     [](Workspace& ws) { ApplyRenames(ws); }},
+    {ID_RESTORE_NAMES, "원래 이름으로\tCtrl+Z", R::Rows, T::List, "restore", RestoreNames},
+    {ID_CLEAR_LIST, "경로목록 지우기\tCtrl+L", R::Rows, T::List, "clear", ClearList},
+    {ID_SORT_LIST, "경로목록 정렬\tCtrl+A", R::Rows, T::List, "sort", OnSortList},
+    {ID_COPY_NAMES, "클립보드로 바꿀이름 복사\tCtrl+C", R::Rows, T::None, nullptr,
+     [](Workspace& ws) { ExportList(ws, CopyNames); }},
+    {ID_SAVE_NAMES, "문서파일로 바꿀이름 저장\tCtrl+X", R::Rows, T::None, nullptr,
+     [](Workspace& ws) { ExportList(ws, SaveNames); }},
+    {ID_COPY_PATHS, "클립보드로 경로목록 복사\tCtrl+Shift+C", R::Rows, T::None, nullptr,
+     [](Workspace& ws) { ExportList(ws, CopyPaths); }},
+    {ID_SAVE_PATHS, "문서파일로 경로목록 저장\tCtrl+Shift+X", R::Rows, T::None, nullptr,
+     [](Workspace& ws) { ExportList(ws, SavePaths); }},
+    {ID_LOAD_NAMES, "바꿀이름 불러오기\tCtrl+V", R::Rows, T::None, nullptr, OnLoadNames},
+    {ID_LOAD_PATHS, "경로목록 불러오기\tCtrl+Shift+V", R::Always, T::None, nullptr, OnLoadPaths},
+    {ID_CANCEL_COMMAND, "종료(&X)\tEsc", R::Always, T::None, nullptr, nullptr},
+    {ID_MOVE_UP, "위로 올림\t<", R::Selection, T::None, nullptr, MoveSelectedUp},
+    {ID_MOVE_DOWN, "아래로 내림\t>", R::Selection, T::None, nullptr, MoveSelectedDown},
+    {ID_EDIT_DIRECT, "직접 바꾸기", R::Selection, T::List, "edit", OnEditDirect},
+    {ID_VIEW_FULLPATH, "전체 경로 표시", R::Check, T::None, nullptr, nullptr},
+    {ID_VIEW_SIZE, "파일 크기 표시", R::Check, T::None, nullptr, nullptr},
+    {ID_VIEW_MODIFIED, "변경 시각 표시", R::Check, T::None, nullptr, nullptr},
+    {ID_VIEW_CREATED, "생성 시각 표시", R::Check, T::None, nullptr, nullptr},
+    {ID_REPLACE_TEXT, "문자열 바꾸기", R::Rows, T::Edit, "replace", OnReplaceText},
+    {ID_PREPEND_TEXT, "앞이름 붙이기", R::Rows, T::Edit, "prepend", OnPrependText},
+    {ID_APPEND_TEXT, "뒷이름 붙이기", R::Rows, T::Edit, "append", OnAppendText},
+    {ID_DELETE_NAME, "이름 지우기", R::Rows, T::Edit, "delete-name", OnDeleteName},
+    {ID_DELETE_RANGE, "위치 지우기", R::Rows, T::Edit, "delete-range", OnDeleteRange},
+    {ID_DELETE_ENCLOSED, "묶인곳 지우기", R::Rows, T::Edit, "delete-enclosed", OnDeleteEnclosed},
+    {ID_KEEP_DIGITS, "숫자만 남기기", R::Rows, T::Edit, "keep-digits", OnKeepDigits},
+    {ID_PAD_DIGITS, "자리수 맞추기", R::Rows, T::Edit, "pad-digits", OnPadDigits},
+    {ID_ADD_NUMBERS, "번호 붙이기", R::Rows, T::Edit, "numbers", OnAddNumbers},
+    {ID_EXT_DELETE, "확장자 삭제", R::Rows, T::List, "ext-delete", OnExtDelete},
+    {ID_EXT_ADD, "확장자 추가", R::Rows, T::List, "ext-add", OnExtAdd},
+    {ID_EXT_CHANGE, "확장자 변경", R::Rows, T::List, "ext-change", OnExtChange},
+    {ID_FOLDER_BEFORE, "경로명 앞에", R::Rows, T::List, "folder-before", OnFolderBefore},
+    {ID_FOLDER_AFTER, "경로명 뒤에", R::Rows, T::List, "folder-after", OnFolderAfter},
+    {ID_UNIFY_FOLDER, "경로 통일하기", R::Rows, T::List, "unify-folder", OnUnifyFolder},
+    {ID_APP_VERSION, "버전(H)", R::Always, T::None, nullptr, ShowVersion},
 };
 
 constexpr int kFileMenu[] = {ID_ADD_FILES,

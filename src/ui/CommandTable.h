@@ -4,19 +4,29 @@
 
 #include "CommandIds.h"
 
+struct Workspace;
+
 // When a command is offered.
 enum class EnableRule { Always, Rows, Selection, Check };
 enum class Toolbar { None, Edit, List };
 
 // One command, described once: its menu text, when it is offered, its toolbar
-// place and its picture.
+// place, its picture and what it runs.
 struct CommandInfo {
     int id;
     const char* menuText;  // UTF-8; "\t" puts the shortcut in its own column
     EnableRule rule;
     Toolbar toolbar;
     const char* picture;  // resource name of the button picture, or nullptr
+    // The handler; nullptr for the commands the window runs itself (the view
+    // options and closing).
+    void (*handler)(Workspace& ws);
 };
+
+// The optional column (3 to 6) a view command shows or hides.
+inline constexpr int ViewColumnOf(int id) {
+    return id - ID_LOAD_PATHS;
+}
 
 std::span<const CommandInfo> Commands();
 const CommandInfo* FindCommand(int id);

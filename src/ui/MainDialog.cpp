@@ -15,7 +15,6 @@
 #include <QUrl>
 
 #include "AddFiles.h"
-#include "ApplyRenames.h"
 #include "Columns.h"
 #include "CommandTable.h"
 #include "EntryRows.h"
@@ -25,8 +24,6 @@
 #include "ProgressDialog.h"
 #include "QtPrompts.h"
 #include "ReportView.h"
-#include "Sorting.h"
-#include "TextExchange.h"
 #include "TransformCommands.h"
 #include "ViewFlags.h"
 
@@ -180,109 +177,15 @@ void MainDialog::LayoutControls() {
 }
 
 void MainDialog::RunHandler(int id) {
-    Workspace& ws = m_ws;
-    switch (id) {
-        case ID_APPLY_RENAMES:
-            ApplyRenames(ws);
-            break;
-        case ID_REPLACE_TEXT:
-            OnReplaceText(ws);
-            break;
-        case ID_PREPEND_TEXT:
-            OnPrependText(ws);
-            break;
-        case ID_APPEND_TEXT:
-            OnAppendText(ws);
-            break;
-        case ID_DELETE_NAME:
-            OnDeleteName(ws);
-            break;
-        case ID_DELETE_RANGE:
-            OnDeleteRange(ws);
-            break;
-        case ID_DELETE_ENCLOSED:
-            OnDeleteEnclosed(ws);
-            break;
-        case ID_KEEP_DIGITS:
-            OnKeepDigits(ws);
-            break;
-        case ID_PAD_DIGITS:
-            OnPadDigits(ws);
-            break;
-        case ID_ADD_NUMBERS:
-            OnAddNumbers(ws);
-            break;
-        case ID_RESTORE_NAMES:
-            RestoreNames(ws);
-            break;
-        case ID_CLEAR_LIST:
-            ClearList(ws);
-            break;
-        case ID_EDIT_DIRECT:
-            OnEditDirect(ws);
-            break;
-        case ID_SORT_LIST:
-            OnSortList(ws);
-            break;
-        case ID_FOLDER_BEFORE:
-            OnFolderBefore(ws);
-            break;
-        case ID_FOLDER_AFTER:
-            OnFolderAfter(ws);
-            break;
-        case ID_UNIFY_FOLDER:
-            OnUnifyFolder(ws);
-            break;
-        case ID_EXT_DELETE:
-            OnExtDelete(ws);
-            break;
-        case ID_EXT_ADD:
-            OnExtAdd(ws);
-            break;
-        case ID_EXT_CHANGE:
-            OnExtChange(ws);
-            break;
-        case ID_ADD_FILES:
-            OnAddFiles(ws);
-            break;
-        case ID_COPY_NAMES:
-            ExportList(ws, CopyNames);
-            break;
-        case ID_SAVE_NAMES:
-            ExportList(ws, SaveNames);
-            break;
-        case ID_COPY_PATHS:
-            ExportList(ws, CopyPaths);
-            break;
-        case ID_SAVE_PATHS:
-            ExportList(ws, SavePaths);
-            break;
-        case ID_LOAD_NAMES:
-            OnLoadNames(ws);
-            break;
-        case ID_LOAD_PATHS:
-            OnLoadPaths(ws);
-            break;
-        case ID_MOVE_UP:
-            MoveSelectedUp(ws);
-            break;
-        case ID_MOVE_DOWN:
-            MoveSelectedDown(ws);
-            break;
-        case ID_VIEW_FULLPATH:
-        case ID_VIEW_SIZE:
-        case ID_VIEW_MODIFIED:
-        case ID_VIEW_CREATED: {
-            const int n = id - ID_LOAD_PATHS;  // 32797 + n
-            SetFlagBit(ViewFlags, n, 1 - TestFlagBit(ViewFlags, n));
-            RefreshOptionalColumn(n);
-            break;
-        }
-        case ID_APP_VERSION:
-            ws.prompts.MessageBox(QStringLiteral("Morvantix 08.02.10 버전"), Buttons::Ok);
-            break;
-        default:
-            break;
+    const CommandInfo* command = FindCommand(id);
+    if (command && command->handler) {
+        command->handler(m_ws);
+        return;
+    }
+    if (id >= ID_VIEW_FULLPATH && id <= ID_VIEW_CREATED) {
+        const int n = ViewColumnOf(id);
+        SetFlagBit(ViewFlags, n, 1 - TestFlagBit(ViewFlags, n));
+        RefreshOptionalColumn(n);
     }
 }
 
@@ -397,7 +300,7 @@ void MainDialog::UpdateMenuState() {
                 action->setEnabled(selection);
                 break;
             case EnableRule::Check:
-                action->setChecked(TestFlagBit(ViewFlags, command.id - ID_LOAD_PATHS));
+                action->setChecked(TestFlagBit(ViewFlags, ViewColumnOf(command.id)));
                 break;
             case EnableRule::Always:
                 break;
