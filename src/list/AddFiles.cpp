@@ -38,6 +38,8 @@ void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolde
     auto entry = std::make_unique<FileEntry>();
     entry->path = path;
     entry->isFolder = isFolder;
+    entry->device = st.device;
+    entry->inode = st.inode;
     entry->size = st.size;
     entry->modified = st.modified;
     entry->created = st.created;

@@ -9,7 +9,10 @@ struct FileEntry {
     // Times are nanoseconds since 1970-01-01 UTC; kNoTime when the file system keeps none.
     static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
 
-    QString path;  // full path on disk; the authority for every disk operation
+    QString path;  // full path on disk (see NativePath.h); the authority for every disk operation
+    // The item the user added: a file put in its place later is another item.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;  // 0: not known
     std::int64_t created = kNoTime;
     std::int64_t modified = kNoTime;
     std::uint64_t size = 0;

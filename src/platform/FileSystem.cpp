@@ -1,5 +1,7 @@
 #include "FileSystem.h"
 
+#include "NativePath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,7 +117,7 @@ int CopyData(int in, int out) {
 
 std::optional<FileStat> PosixFileSystem::Stat(const QString& path) {
     struct statx sx;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = EncodeNativePath(path);
     if (native.isEmpty() || ::statx(AT_FDCWD, native.constData(),
                                     AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
         return std::nullopt;
@@ -124,7 +126,7 @@ std::optional<FileStat> PosixFileSystem::Stat(const QString& path) {
 
 bool PosixFileSystem::ListFolder(
     const QString& folder, const std::function<void(const QString&, const FileStat&)>& visit) {
-    const QByteArray native = QFile::encodeName(folder);
+    const QByteArray native = EncodeNativePath(folder);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
@@ -140,7 +142,7 @@ bool PosixFileSystem::ListFolder(
         struct statx sx;
         if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
             continue;
-        visit(QFile::decodeName(name), FromStatx(sx));
+        visit(DecodeNativePath(name), FromStatx(sx));
     }
     ::closedir(dir);
     return true;
@@ -199,8 +201,8 @@ int PosixFileSystem::CopyAcrossDevices(const char* from, const char* to) {
 }
 
 int PosixFileSystem::MoveNoReplace(const QString& fromPath, const QString& toPath) {
-    const QByteArray from = QFile::encodeName(fromPath);
-    const QByteArray to = QFile::encodeName(toPath);
+    const QByteArray from = EncodeNativePath(fromPath);
+    const QByteArray to = EncodeNativePath(toPath);
     if (from.isEmpty() || to.isEmpty())
         return ENOENT;
     int error = RenameNoReplace(from.constData(), to.constData());
@@ -238,6 +240,17 @@ int PosixFileSystem::MoveNoReplace(const QString& fromPath, const QString& toPat
     if (error == EXDEV && S_ISREG(source.st_mode))
         return CopyAcrossDevices(from.constData(), to.constData());
     return error;
+}
+
+int FileSystem::MoveListed(const QString& from, const QString& to, const FileIdentity& expected) {
+    if (expected.IsKnown()) {
+        const std::optional<FileStat> st = Stat(from);
+        if (!st)
+            return ENOENT;
+        if (st->Identity() != expected)
+            return kChangedSinceAdded;
+    }
+    return MoveNoReplace(from, to);
 }
 
 FileSystem& SystemFileSystem() {

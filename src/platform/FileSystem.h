@@ -7,6 +7,19 @@
 
 #include "FileEntry.h"
 
+// Which item a path names: the same device and inode is the same file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;  // 0: not known, nothing to compare
+    bool IsKnown() const { return inode != 0; }
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The failure of a move whose source is no longer the item that was listed
+// (replaced, or reached through a folder swapped for a link). Apart from
+// every errno value.
+inline constexpr int kChangedSinceAdded = 1 << 16;
+
 // Attributes, size and times of a path, as one statx call gives them.
 struct FileStat {
     bool isFolder = false;
@@ -15,6 +28,7 @@ struct FileStat {
     std::int64_t created = FileEntry::kNoTime;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    FileIdentity Identity() const { return {device, inode}; }
 };
 
 // The operating-system services the program uses on files. Virtual so tests
@@ -37,6 +51,10 @@ class FileSystem {
     // Renames or moves `from` to `to`, never replacing anything at `to`.
     // Returns 0 on success, else an errno value.
     virtual int MoveNoReplace(const QString& from, const QString& to) = 0;
+
+    // MoveNoReplace for a listed item: moves only while `from` is still the
+    // item `expected` (when known), else kChangedSinceAdded and nothing moves.
+    virtual int MoveListed(const QString& from, const QString& to, const FileIdentity& expected);
 };
 
 class PosixFileSystem : public FileSystem {

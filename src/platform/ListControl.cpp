@@ -1,5 +1,7 @@
 #include "ListControl.h"
 
+#include "NativePath.h"
+
 #include <algorithm>
 
 ListControl::ListControl(QObject* parent) : QAbstractTableModel(parent), m_selection(this) {
@@ -305,7 +307,8 @@ QVariant ListControl::data(const QModelIndex& index, int role) const {
     const Row& row = m_rows[index.row()];
     switch (role) {
         case Qt::DisplayRole:
-            return Text(row, index.column());
+            // Bytes of a name that are not UTF-8 show as U+FFFD; the row keeps them.
+            return DisplayPath(Text(row, index.column()));
         case Qt::DecorationRole:
             if (index.column() == 0 && row.image >= 0 && row.image < ImageCount())
                 return m_images[row.image];

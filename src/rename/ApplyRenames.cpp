@@ -56,8 +56,8 @@ int MoveChangingCase(FileSystem& fs, const QString& from, const QString& to) {
     return EEXIST;
 }
 
-int Move(FileSystem& fs, const QString& from, const QString& to) {
-    const int error = fs.MoveNoReplace(from, to);
+int Move(FileSystem& fs, const QString& from, const QString& to, const FileIdentity& identity) {
+    const int error = fs.MoveListed(from, to, identity);
     if (error == EEXIST && from != to && from.compare(to, Qt::CaseInsensitive) == 0 &&
         PathFolder(from) == PathFolder(to))
         return MoveChangingCase(fs, from, to);
@@ -167,7 +167,9 @@ ApplyReport ApplyRenames(Workspace& ws) {
         FileEntry& entry = *list.GetItemData(i);
         if (targets[i] == entry.path)
             continue;
-        const int error = IsPlainName(plan[i].name) ? Move(ws.fs, entry.path, targets[i]) : EINVAL;
+        const int error = IsPlainName(plan[i].name)
+                              ? Move(ws.fs, entry.path, targets[i], {entry.device, entry.inode})
+                              : EINVAL;
         if (error) {
             if (report.failures.size() < kShownFailures)
                 errors += QStringLiteral("%1 -> %2 변경 실패.\n").arg(entry.path, targets[i]);

@@ -7,6 +7,7 @@
 #include "AddFiles.h"
 #include "Columns.h"
 #include "ListControl.h"
+#include "NativePath.h"
 #include "Prompts.h"
 #include "TextFormat.h"
 #include "Workspace.h"
@@ -34,7 +35,7 @@ bool WriteTextFile(const QString& path, const QString& text) {
 ReadResult ReadTextFile(const QString& path, QString* text) {
     // Only a regular file is opened: a FIFO or a device would block or never end.
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(EncodeNativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return ReadResult::CannotOpen;
     if (st.st_size > kMaxListFileBytes)
         return ReadResult::TooLarge;

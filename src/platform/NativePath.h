@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// File names on this platform are bytes; the program keeps them as text. A
+// byte sequence that is valid UTF-8 becomes its characters; every byte that
+// is not part of valid UTF-8 becomes the lone surrogate U+DC80..U+DCFF that
+// carries it, so that the bytes come back exactly when the path is written.
+
+// The text of a path or name as the system gave it.
+QString DecodeNativePath(QByteArrayView bytes);
+// The exact bytes of a path or name for a system call.
+QByteArray EncodeNativePath(const QString& text);
+// Number of bytes EncodeNativePath would give, without building them.
+qsizetype NativeLength(QStringView text);
+// True when the text carries bytes that are not UTF-8.
+bool HasRawBytes(QStringView text);
+// The text for people to read: each raw byte shown as U+FFFD.
+QString DisplayPath(const QString& text);
