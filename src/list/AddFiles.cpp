@@ -2,17 +2,23 @@
 
 #include <QSet>
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AsciiCase.h"
+#include "Columns.h"
 #include "CompareText.h"
+#include "EntryDetails.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
 #include "ListControl.h"
+#include "NativePath.h"
 #include "PathPieces.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "ViewFlags.h"
 #include "Workspace.h"
 
 namespace {
@@ -20,29 +26,48 @@ namespace {
 const QString kFolderQuestion =
     QStringLiteral("경로를 직접 추가려면 YES, 경로내 파일을 추가하려면 NO 선택.");
 
+// The longest path the system takes, in bytes with its terminating zero.
+constexpr qsizetype kMaxPathBytes = PATH_MAX;
+
 struct Batch {
     Workspace& ws;
     ProgressTicker& ticker;
     int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files
     std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
+    std::int64_t seen = 0;                              // items looked at, for progress
+    QStringList skipped;                                // what could not be added, with the reason
+    qsizetype skippedCount = 0;
 
     // False once the user asked to stop.
     bool Going() {
-        return ticker.Tick(static_cast<std::int64_t>(collected.size()), 0, [this] {
+        ++seen;
+        return ticker.Tick(seen, 0, [this] {
             return QStringLiteral("처리중... ") + GroupedCount(collected.size());
         });
+    }
+    void Skip(const QString& path, const QString& reason) {
+        if (skipped.size() < 20)
+            skipped.push_back(QStringLiteral("%1 (%2)").arg(DisplayPath(path), reason));
+        ++skippedCount;
     }
 };
 
 void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolder) {
+    if (NativeLength(path) >= kMaxPathBytes) {
+        batch.Skip(path, QStringLiteral("경로가 너무 김"));
+        return;
+    }
     auto entry = std::make_unique<FileEntry>();
     entry->path = path;
     entry->isFolder = isFolder;
     entry->device = st.device;
     entry->inode = st.inode;
-    entry->size = st.size;
-    entry->modified = st.modified;
-    entry->created = st.created;
+    entry->detailed = st.detailed;
+    if (st.detailed) {
+        entry->size = st.size;
+        entry->modified = st.modified;
+        entry->created = st.created;
+    }
     batch.collected.push_back(std::move(entry));
 }
 
@@ -55,16 +80,26 @@ void CollectFolderContents(Batch& batch, const QString& folder) {
     };
     std::vector<Item> items;
     const QString prefix = folder.endsWith(kPathSeparator) ? folder : folder + kPathSeparator;
-    batch.ws.fs.ListFolder(folder, [&](const QString& name, const FileStat& st) {
-        items.push_back({prefix + name, st});
-    });
-    for (const Item& item : items) {
+    // A huge folder takes a while to list: the window keeps answering, and a
+    // stop asked for meanwhile ends the walk once the listing is through.
+    bool going = true;
+    const bool listed =
+        batch.ws.fs.ListFolder(folder, [&](const QString& name, const FileStat& st) {
+            if (going)
+                going = batch.Going();
+            if (going)
+                items.push_back({prefix + name, st});
+        });
+    if (!listed)
+        batch.Skip(folder, QStringLiteral("폴더를 읽을 수 없음"));
+    for (Item& item : items) {
         if (!batch.Going())
             return;
         if (item.st.isFolder)
             CollectFolderContents(batch, item.path);
         else
             Collect(batch, item.path, item.st, false);
+        item.path = QString();  // the entry holds its own copy; keep memory flat
     }
 }
 
@@ -108,30 +143,85 @@ void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
 
 }  // namespace
 
-void AddBatch(Workspace& ws, const QStringList& paths) {
+namespace {
+
+// A given path that names an item: its path with the links of its folder
+// part resolved (renames later refuse links on the way), and what it is.
+struct Found {
+    QString path;
+    FileStat st;
+};
+
+std::optional<Found> Find(Workspace& ws, const QString& given) {
+    const QString path = NormalizedPath(given);
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<FileStat> st = ws.fs.Stat(path);
+    if (!st)
+        return std::nullopt;
+    return Found{ws.fs.ResolveFolderPart(path), *st};
+}
+
+// A line of a path list as written (less its line end), else trimmed.
+std::optional<Found> FindLine(Workspace& ws, QString line) {
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    if (std::optional<Found> exact = Find(ws, line))
+        return exact;
+    const QString trimmed = line.trimmed();
+    if (trimmed == line)
+        return std::nullopt;
+    return Find(ws, trimmed);
+}
+
+void ShowSkipped(Workspace& ws, const Batch& batch) {
+    if (batch.skippedCount == 0)
+        return;
+    QString text = QStringLiteral("다음 항목은 추가하지 못했습니다.\n") + batch.skipped.join(u'\n');
+    if (batch.skippedCount > batch.skipped.size())
+        text += QStringLiteral("\n... 외 %1개")
+                    .arg(GroupedCount(batch.skippedCount - batch.skipped.size()));
+    ws.prompts.MessageBox(text, Buttons::Ok);
+}
+
+// Size and times of the collected entries, when a shown column needs them.
+void ReadDetailsIfShown(Workspace& ws, Batch& batch) {
+    if (!TestFlagBit(ws.ViewFlags, ColSize) && !TestFlagBit(ws.ViewFlags, ColModified) &&
+        !TestFlagBit(ws.ViewFlags, ColCreated))
+        return;
+    const auto total = static_cast<std::int64_t>(batch.collected.size());
+    std::int64_t done = 0;
+    for (auto& entry : batch.collected) {
+        ReadEntryDetails(ws.fs, *entry);
+        batch.ticker.Tick(++done, total, [&] {
+            return QStringLiteral("파일 정보 읽는 중... %1 / %2")
+                .arg(GroupedCount(done), GroupedCount(total));
+        });
+    }
+}
+
+void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>(int)>& find) {
     ProgressTicker ticker(ws.progress);
-    Batch batch{ws, ticker, -1, {}};
+    Batch batch{ws, ticker};
     SetStatusText(ws, QStringLiteral("처리중..."));
 
     QSet<QString> listed;  // paths already in the list, A-Z folded
     for (int i = 0; i < ws.list.GetItemCount(); ++i)
         listed.insert(FoldAsciiCase(ws.list.GetItemData(i)->path));
 
-    for (const QString& given : paths) {
-        const QString path = NormalizedPath(given);
-        if (path.isEmpty() || listed.contains(FoldAsciiCase(path)))
-            continue;
-        const std::optional<FileStat> st = ws.fs.Stat(path);
-        if (!st)
-            continue;
-        AddPath(batch, path, *st);
+    for (int i = 0; i < count; ++i) {
         if (!batch.Going())
             break;
+        const std::optional<Found> found = find(i);
+        if (!found || listed.contains(FoldAsciiCase(found->path)))
+            continue;
+        AddPath(batch, found->path, found->st);
     }
     SetStatusText(ws, QString());
     if (ticker.Stopped())
         return;  // stopped: what was collected goes, the list stays as it was
 
+    ReadDetailsIfShown(ws, batch);
     SortBatch(batch.collected);
     ws.list.SetRedraw(false);
     const auto total = static_cast<std::int64_t>(batch.collected.size());
@@ -144,6 +234,17 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
     ws.list.SetRedraw(true);
     if (total > 0)
         UpdateItemCount(ws, ws.list.GetItemCount());
+    ShowSkipped(ws, batch);
+}
+
+}  // namespace
+
+void AddBatch(Workspace& ws, const QStringList& paths) {
+    AddFound(ws, paths.size(), [&](int i) { return Find(ws, paths[i]); });
+}
+
+void AddPathLines(Workspace& ws, const QStringList& lines) {
+    AddFound(ws, lines.size(), [&](int i) { return FindLine(ws, lines[i]); });
 }
 
 void OnAddFiles(Workspace& ws) {

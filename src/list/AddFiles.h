@@ -8,5 +8,8 @@ struct Workspace;
 // as an entry of its own or by every file below it (asked once per batch),
 // paths already listed skipped. The new rows come at the end in full-path order.
 void AddBatch(Workspace& ws, const QStringList& paths);
+// The same for the lines of a path list: each line is taken exactly as
+// written first; only when no such item exists is its trimmed form tried.
+void AddPathLines(Workspace& ws, const QStringList& lines);
 // "경로목록에 파일 추가하기": picks files in the open dialog and adds them.
 void OnAddFiles(Workspace& ws);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CompareText.h"
+#include "EntryDetails.h"
 #include "Format.h"
 #include "ListControl.h"
 #include "PathPieces.h"
@@ -44,6 +45,8 @@ int Order(T a, T b) {
 }  // namespace
 
 void SortRows(Workspace& ws, SortParams params) {
+    if (params.key != SortByName && params.key != SortByPath)
+        ReadAllEntryDetails(ws);
     ListControl& list = ws.list;
     const int n = list.GetItemCount();
     std::vector<int> order(n);

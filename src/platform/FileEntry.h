@@ -17,4 +17,7 @@ struct FileEntry {
     std::int64_t modified = kNoTime;
     std::uint64_t size = 0;
     bool isFolder = false;
+    // False until size and times were read; adding reads only what a folder
+    // listing gives, the rest comes when a column or a sort wants it.
+    bool detailed = true;
 };

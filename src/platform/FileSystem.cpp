@@ -4,10 +4,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -17,6 +20,10 @@ std::int64_t Nanoseconds(const struct statx_timestamp& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+std::uint64_t DeviceOf(const struct statx& sx) {
+    return (static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+}
+
 FileStat FromStatx(const struct statx& sx) {
     FileStat st;
     st.isFolder = S_ISDIR(sx.stx_mode);
@@ -24,7 +31,7 @@ FileStat FromStatx(const struct statx& sx) {
     st.modified = Nanoseconds(sx.stx_mtime);
     if (sx.stx_mask & STATX_BTIME)
         st.created = Nanoseconds(sx.stx_btime);
-    st.device = (static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    st.device = DeviceOf(sx);
     st.inode = sx.stx_ino;
     return st;
 }
@@ -52,30 +59,62 @@ class Fd {
     int m_fd;
 };
 
-QByteArray FolderOf(const QByteArray& path) {
-    const int slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.left(slash);
+// Splits an absolute path into its folder and its last component.
+bool SplitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || slash == path.size() - 1)
+        return false;
+    *folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    *name = path.mid(slash + 1);
+    return true;
 }
 
 // Creates a new, empty file with a unique name in `folder`; the file is
 // created exclusively, so nothing that exists is ever opened.
-int CreateTemporary(const QByteArray& folder, QByteArray* name) {
+int CreateTemporary(int folder, QByteArray* name) {
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "%012llx",
                       static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-        *name = folder + "/.morvantix-" + suffix + ".part";
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        *name = QByteArray(".morvantix-") + suffix + ".part";
+        const int fd =
+            ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Opens a folder for use as the base of *at calls, refusing any symbolic
+// link on the way (ELOOP). The kernel does it in one call where it can;
+// older kernels get the same walk one component at a time.
+int OpenFolderWithoutLinks(const QByteArray& folder) {
+    struct open_how how = {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS)
+        return static_cast<int>(fd);
+    if (!folder.startsWith('/')) {
+        errno = ENOENT;
+        return -1;
+    }
+    int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& part : folder.split('/')) {
+        if (current < 0)
+            return -1;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const int next =
+            ::openat(current, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(current);
+        current = next;
+        errno = error;
+    }
+    return current;
 }
 
 int CopyData(int in, int out) {
@@ -130,30 +169,97 @@ bool PosixFileSystem::ListFolder(
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
+    // The items of one folder are on the folder's own device (a mount point
+    // below is the one exception, and it is a folder the walk opens itself).
+    struct statx folderStat;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &folderStat) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const std::uint64_t device = DeviceOf(folderStat);
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
         return false;
     }
+    // The directory entry gives name, type and inode: enough to list and to
+    // know the item again. Size and times are read when they are wanted.
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        struct statx sx;
-        if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
-            continue;
-        visit(DecodeNativePath(name), FromStatx(sx));
+        FileStat st;
+        if (item->d_type == DT_UNKNOWN || item->d_type == DT_DIR) {
+            // Folders are examined: a mount point shows the mounted root's identity.
+            struct statx sx;
+            if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
+                continue;
+            st = FromStatx(sx);
+        } else {
+            st.detailed = false;
+            st.device = device;
+            st.inode = item->d_ino;
+        }
+        visit(DecodeNativePath(name), st);
     }
     ::closedir(dir);
     return true;
 }
 
-int PosixFileSystem::RenameNoReplace(const char* from, const char* to) {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+struct PosixFileSystem::OpenFolder {
+    QByteArray path;
+    int fd = -1;
+    std::chrono::steady_clock::time_point used;
+    ~OpenFolder() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+PosixFileSystem::PosixFileSystem() = default;
+PosixFileSystem::~PosixFileSystem() = default;
+
+void PosixFileSystem::ForgetFolders() {
+    for (auto& slot : m_cached)
+        slot.reset();
 }
 
-int PosixFileSystem::CopyAcrossDevices(const char* from, const char* to) {
-    Fd in(::open(from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+// A folder opened for the previous move is used again only moments later,
+// within one pass over the rows: long enough apart, anything may have moved.
+// Every move of a folder forgets them all, since it changes what paths name.
+int PosixFileSystem::FolderFor(const QByteArray& folder, int* error) {
+    constexpr auto kFresh = std::chrono::milliseconds(100);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& slot : m_cached) {
+        if (slot && slot->path == folder && now - slot->used < kFresh) {
+            slot->used = now;
+            return slot->fd;
+        }
+    }
+    const int fd = OpenFolderWithoutLinks(folder);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    auto& oldest = !m_cached[0]                             ? m_cached[0]
+                   : !m_cached[1]                           ? m_cached[1]
+                   : m_cached[0]->used <= m_cached[1]->used ? m_cached[0]
+                                                            : m_cached[1];
+    oldest = std::make_unique<OpenFolder>();
+    oldest->path = folder;
+    oldest->fd = fd;
+    oldest->used = now;
+    return fd;
+}
+
+int PosixFileSystem::RenameNoReplace(int fromFolder, const char* from, int toFolder,
+                                     const char* to) {
+    return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::CopyAcrossDevices(int fromFolder, const char* from, int toFolder,
+                                       const char* to) {
+    Fd in(::openat(fromFolder, from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0)
         return errno;
     struct stat st;
@@ -163,11 +269,11 @@ int PosixFileSystem::CopyAcrossDevices(const char* from, const char* to) {
         return EXDEV;  // only regular files are copied across
 
     QByteArray temporary;
-    Fd out(CreateTemporary(FolderOf(to), &temporary));
+    Fd out(CreateTemporary(toFolder, &temporary));
     if (out.get() < 0)
         return errno;
     auto fail = [&](int error) {
-        ::unlink(temporary.constData());
+        ::unlinkat(toFolder, temporary.constData(), 0);
         return error;
     };
     if (int error = CopyData(in.get(), out.get()))
@@ -185,46 +291,63 @@ int PosixFileSystem::CopyAcrossDevices(const char* from, const char* to) {
     if (::close(out.release()) != 0)
         return fail(errno);
 
-    int error = RenameNoReplace(temporary.constData(), to);
+    int error = RenameNoReplace(toFolder, temporary.constData(), toFolder, to);
     if (error == EINVAL)
-        error = ::link(temporary.constData(), to) == 0 ? 0 : errno;
-    ::unlink(temporary.constData());  // after link() the temporary name is a second link
+        error = ::linkat(toFolder, temporary.constData(), toFolder, to, 0) == 0 ? 0 : errno;
+    ::unlinkat(toFolder, temporary.constData(), 0);  // after a link the temporary is a second name
     if (error)
         return error;
     // The copy is complete under its new name; only now does the source go.
-    if (::unlink(from) != 0) {
+    if (::unlinkat(fromFolder, from, 0) != 0) {
         error = errno;
-        ::unlink(to);
+        ::unlinkat(toFolder, to, 0);
         return error;
     }
     return 0;
 }
 
-int PosixFileSystem::MoveNoReplace(const QString& fromPath, const QString& toPath) {
-    const QByteArray from = EncodeNativePath(fromPath);
-    const QByteArray to = EncodeNativePath(toPath);
-    if (from.isEmpty() || to.isEmpty())
+int PosixFileSystem::MoveNoReplace(const QString& from, const QString& to) {
+    return MoveListed(from, to, FileIdentity{});
+}
+
+int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
+                                const FileIdentity& expected) {
+    QByteArray fromFolder, from, toFolder, to;
+    if (!SplitPath(EncodeNativePath(fromPath), &fromFolder, &from) ||
+        !SplitPath(EncodeNativePath(toPath), &toFolder, &to))
         return ENOENT;
-    int error = RenameNoReplace(from.constData(), to.constData());
-    if (error == 0)
-        return 0;
+    int error = 0;
+    const int fromDir = FolderFor(fromFolder, &error);
+    if (fromDir < 0)
+        // A link where the listed folder was: the path now leads elsewhere.
+        return error == ELOOP ? kChangedSinceAdded : error;
+    const int toDir = toFolder == fromFolder ? fromDir : FolderFor(toFolder, &error);
+    if (toDir < 0)
+        return error;
 
-    struct stat source;
-    if (::lstat(from.constData(), &source) != 0)
+    struct statx source;
+    if (::statx(fromDir, from.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_INO, &source) != 0)
         return errno;
+    if (expected.IsKnown() &&
+        (source.stx_ino != expected.inode || DeviceOf(source) != expected.device))
+        return kChangedSinceAdded;
+    const bool folder = S_ISDIR(source.stx_mode);
 
+    error = RenameNoReplace(fromDir, from.constData(), toDir, to.constData());
     if (error == EINVAL) {
         // The file system refuses the no-replace flag (NFS, some FUSE).
         struct stat target;
-        if (::lstat(to.constData(), &target) == 0)
+        if (::fstatat(toDir, to.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0)
             return EEXIST;
-        if (!S_ISDIR(source.st_mode)) {
+        error = -1;
+        if (!folder) {
             // A hard link never replaces anything and is atomic.
-            if (::link(from.constData(), to.constData()) == 0) {
-                if (::unlink(from.constData()) == 0)
+            if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) == 0) {
+                if (::unlinkat(fromDir, from.constData(), 0) == 0)
                     return 0;
                 const int unlinkError = errno;
-                ::unlink(to.constData());
+                ::unlinkat(toDir, to.constData(), 0);
                 return unlinkError;
             }
             if (errno == EEXIST)
@@ -233,13 +356,29 @@ int PosixFileSystem::MoveNoReplace(const QString& fromPath, const QString& toPat
         // Folders, or no hard links here: check, then rename. Something created at
         // the target between the check and the rename would be replaced; this is
         // the one such window, and only on file systems that offer nothing better.
-        if (::lstat(to.constData(), &target) == 0)
+        if (::fstatat(toDir, to.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0)
             return EEXIST;
-        return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+        error = ::renameat(fromDir, from.constData(), toDir, to.constData()) == 0 ? 0 : errno;
+    } else if (error == EXDEV && S_ISREG(source.stx_mode)) {
+        error = CopyAcrossDevices(fromDir, from.constData(), toDir, to.constData());
     }
-    if (error == EXDEV && S_ISREG(source.st_mode))
-        return CopyAcrossDevices(from.constData(), to.constData());
+    if (error == 0 && folder)
+        ForgetFolders();
     return error;
+}
+
+QString PosixFileSystem::ResolveFolderPart(const QString& path) {
+    QByteArray folder, name;
+    if (!SplitPath(EncodeNativePath(path), &folder, &name))
+        return path;
+    char* real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return path;
+    QByteArray resolved(real);
+    ::free(real);
+    if (!resolved.endsWith('/'))
+        resolved += '/';
+    return DecodeNativePath(resolved + name);
 }
 
 int FileSystem::MoveListed(const QString& from, const QString& to, const FileIdentity& expected) {

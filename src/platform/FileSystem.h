@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "FileEntry.h"
@@ -28,6 +29,9 @@ struct FileStat {
     std::int64_t created = FileEntry::kNoTime;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // False when only the type and identity are known (a folder listing gives
+    // no more); size and times then come from Stat when they are wanted.
+    bool detailed = true;
     FileIdentity Identity() const { return {device, inode}; }
 };
 
@@ -42,8 +46,9 @@ class FileSystem {
     virtual std::optional<FileStat> Stat(const QString& path) = 0;
 
     // Calls `visit` for each item of a folder ("." and ".." left out), with the
-    // item's name and its stat; symbolic links are reported as themselves.
-    // False when the folder cannot be listed.
+    // item's name and what the listing tells of it (type and identity; size
+    // and times only where `detailed` says so); symbolic links are reported as
+    // themselves. False when the folder cannot be listed.
     virtual bool ListFolder(
         const QString& folder,
         const std::function<void(const QString& name, const FileStat&)>& visit) = 0;
@@ -55,6 +60,11 @@ class FileSystem {
     // MoveNoReplace for a listed item: moves only while `from` is still the
     // item `expected` (when known), else kChangedSinceAdded and nothing moves.
     virtual int MoveListed(const QString& from, const QString& to, const FileIdentity& expected);
+
+    // `path` with every symbolic link in its folder part resolved (the last
+    // component is kept as it is), so that later moves can refuse links on
+    // the way; the path unchanged when it cannot be resolved.
+    virtual QString ResolveFolderPart(const QString& path) { return path; }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -63,11 +73,27 @@ class PosixFileSystem : public FileSystem {
     bool ListFolder(const QString& folder,
                     const std::function<void(const QString&, const FileStat&)>& visit) override;
     int MoveNoReplace(const QString& from, const QString& to) override;
+    // Both folders are opened without following any symbolic link on the way,
+    // the source is checked to be the expected item there, and the move is
+    // made relative to the opened folders.
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected) override;
+    QString ResolveFolderPart(const QString& path) override;
+    PosixFileSystem();
+    ~PosixFileSystem() override;
 
   protected:
-    // The system calls the move is built from; tests override them to inject faults.
-    virtual int RenameNoReplace(const char* from, const char* to);
-    virtual int CopyAcrossDevices(const char* from, const char* to);
+    // The system calls the move is built from; tests override them to inject
+    // faults. Names are single components relative to the folder descriptors.
+    virtual int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to);
+    virtual int CopyAcrossDevices(int fromFolder, const char* from, int toFolder, const char* to);
+
+  private:
+    // The folder of the previous move stays open for the next one of the same
+    // pass; see FolderFor().
+    struct OpenFolder;
+    int FolderFor(const QByteArray& folder, int* error);
+    void ForgetFolders();
+    std::unique_ptr<OpenFolder> m_cached[2];
 };
 
 // The process's one real file system.

@@ -50,9 +50,43 @@ ReadResult ReadTextFile(const QString& path, QString* text) {
     return ReadResult::Read;
 }
 
+namespace {
+// A name or path holding a line break cannot be one line of the list: read
+// back, it would become two, and every later row would get its neighbour's
+// name. Such rows are named and nothing is written.
+bool RefuseLineBreaks(Workspace& ws, bool names) {
+    ListControl& list = ws.list;
+    QStringList rows;
+    int count = 0;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const QString& text = names ? list.GetItemText(i, ColNewName) : list.GetItemData(i)->path;
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            continue;
+        if (++count <= 5) {
+            QString shown = DisplayPath(text);
+            shown.replace(u'\n', u' ').replace(u'\r', u' ');
+            rows.push_back(QStringLiteral("%1번째 줄: %2").arg(i + 1).arg(shown));
+        }
+    }
+    if (count == 0)
+        return false;
+    QString message = (names ? QStringLiteral("줄바꿈 문자가 들어 있는 이름이 있어 내보내지 "
+                                              "않았습니다.\n")
+                             : QStringLiteral("줄바꿈 문자가 들어 있는 경로가 있어 내보내지 "
+                                              "않았습니다.\n")) +
+                      rows.join(u'\n');
+    if (count > rows.size())
+        message += QStringLiteral("\n... 외 %1개").arg(count - rows.size());
+    Tell(ws, message);
+    return true;
+}
+}  // namespace
+
 void ExportList(Workspace& ws, int mode) {
     ListControl& list = ws.list;
     const bool names = mode == CopyNames || mode == SaveNames;
+    if (RefuseLineBreaks(ws, names))
+        return;
     QString text;
     for (int i = 0; i < list.GetItemCount(); ++i) {
         text += names ? list.GetItemText(i, ColNewName) : list.GetItemData(i)->path;
@@ -72,9 +106,9 @@ void ExportList(Workspace& ws, int mode) {
 }
 
 namespace {
-// The non-empty lines of a chosen text file; no value when nothing was chosen
-// or the file could not be taken.
-std::optional<QStringList> LoadLines(Workspace& ws, const QString& title) {
+// The text of a chosen text file; no value when nothing was chosen or the
+// file could not be taken.
+std::optional<QString> LoadText(Workspace& ws, const QString& title) {
     const std::optional<QStringList> files = ws.prompts.OpenFiles(title, kTextFilter, false);
     if (!files || files->isEmpty())
         return std::nullopt;
@@ -83,7 +117,14 @@ std::optional<QStringList> LoadLines(Workspace& ws, const QString& title) {
         Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1").arg(files->front()));
         return std::nullopt;
     }
-    return NonEmptyLines(text);
+    return text;
+}
+
+std::optional<QStringList> LoadLines(Workspace& ws, const QString& title) {
+    const std::optional<QString> text = LoadText(ws, title);
+    if (!text)
+        return std::nullopt;
+    return NonEmptyLines(*text);
 }
 }  // namespace
 
@@ -104,9 +145,14 @@ void OnLoadNames(Workspace& ws) {
 }
 
 void OnLoadPaths(Workspace& ws) {
-    const std::optional<QStringList> lines =
-        LoadLines(ws, QStringLiteral("파일에서 경로목록 읽어 추가하기"));
-    if (!lines)
+    std::optional<QString> text = LoadText(ws, QStringLiteral("파일에서 경로목록 읽어 추가하기"));
+    if (!text)
         return;
-    AddBatch(ws, *lines);
+    // Lines untrimmed: a name may end in a blank, and its trimmed form may be
+    // another file. The adding tries each line as written first.
+    text->remove(QChar(0xfeff));
+    QStringList lines = text->split(u'\n', Qt::SkipEmptyParts);
+    *text = QString();
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    AddPathLines(ws, lines);
 }

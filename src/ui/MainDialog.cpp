@@ -17,6 +17,8 @@
 #include "AddFiles.h"
 #include "Columns.h"
 #include "CommandTable.h"
+#include "DroppedPaths.h"
+#include "EntryDetails.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
 #include "IconQuery.h"
@@ -323,6 +325,8 @@ void MainDialog::RefreshOptionalColumn(int n) {
     const int count = m_list.GetItemCount();
     if (count > 1 && !m_list.GetItemText(count - 1, n).isEmpty())
         return;
+    if (n != ColFullPath)
+        ReadAllEntryDetails(m_ws);
     m_list.SetRedraw(false);
     for (int i = 0; i < count; ++i)
         m_list.SetItemText(i, n, OptionalColumnText(*m_list.GetItemData(i), n));
@@ -365,10 +369,7 @@ void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainDialog::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile());
+    const QStringList paths = DroppedPaths(*event->mimeData());
     event->acceptProposedAction();
     DropPaths(paths);
 }

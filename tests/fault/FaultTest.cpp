@@ -98,6 +98,12 @@ class HookedFileSystem : public PosixFileSystem {
                 return error;
         return PosixFileSystem::MoveNoReplace(from, to);
     }
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected) override {
+        if (beforeMove)
+            if (int error = beforeMove(++m_calls, from, to))
+                return error;
+        return PosixFileSystem::MoveListed(from, to, expected);
+    }
 
   private:
     int m_calls = 0;

@@ -47,7 +47,7 @@ TEST(MoveNoReplace, RenamesALinkAsItself) {
 // A file system whose rename refuses the no-replace flag, as NFS does.
 class NoFlagFileSystem : public PosixFileSystem {
   protected:
-    int RenameNoReplace(const char*, const char*) override { return EINVAL; }
+    int RenameNoReplace(int, const char*, int, const char*) override { return EINVAL; }
 };
 
 TEST(MoveNoReplace, WithoutTheFlagFilesGoByLinkAndNothingIsReplaced) {
@@ -72,12 +72,12 @@ class CrossDeviceFileSystem : public PosixFileSystem {
     bool crossed = false;
 
   protected:
-    int RenameNoReplace(const char* from, const char* to) override {
+    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
         if (!crossed) {
             crossed = true;
             return EXDEV;
         }
-        return PosixFileSystem::RenameNoReplace(from, to);
+        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 };
 
