@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -35,7 +36,11 @@ struct Batch {
     int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files
     std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
     std::int64_t seen = 0;                              // items looked at, for progress
-    QStringList skipped;                                // what could not be added, with the reason
+    // Everything collected existed when the batch began; an item born later is another.
+    std::int64_t startedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    QStringList skipped;  // what could not be added, with the reason
     qsizetype skippedCount = 0;
 
     // False once the user asked to stop.
@@ -62,6 +67,7 @@ void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolde
     entry->isFolder = isFolder;
     entry->device = st.device;
     entry->inode = st.inode;
+    entry->addedAt = batch.startedAt;
     entry->detailed = st.detailed;
     if (st.detailed) {
         entry->size = st.size;

@@ -12,7 +12,8 @@ void ReadEntryDetails(FileSystem& fs, FileEntry& entry) {
     entry.detailed = true;
     const std::optional<FileStat> st = fs.Stat(entry.path);
     // Another item now at the path tells nothing of the one listed.
-    if (!st || (entry.inode != 0 && st->Identity() != FileIdentity{entry.device, entry.inode}))
+    const FileIdentity listed = IdentityOf(entry);
+    if (!st || (listed.IsKnown() && (st->Identity() != listed || !listed.BornBefore(st->created))))
         return;
     entry.size = st->size;
     entry.modified = st->modified;

@@ -12,7 +12,8 @@ struct FileEntry {
     QString path;  // full path on disk (see NativePath.h); the authority for every disk operation
     // The item the user added: a file put in its place later is another item.
     std::uint64_t device = 0;
-    std::uint64_t inode = 0;  // 0: not known
+    std::uint64_t inode = 0;         // 0: not known
+    std::int64_t addedAt = kNoTime;  // when the adding began
     std::int64_t created = kNoTime;
     std::int64_t modified = kNoTime;
     std::uint64_t size = 0;

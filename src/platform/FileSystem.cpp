@@ -327,10 +327,12 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
 
     struct statx source;
     if (::statx(fromDir, from.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_INO, &source) != 0)
+                STATX_TYPE | STATX_INO | STATX_BTIME, &source) != 0)
         return errno;
     if (expected.IsKnown() &&
-        (source.stx_ino != expected.inode || DeviceOf(source) != expected.device))
+        (source.stx_ino != expected.inode || DeviceOf(source) != expected.device ||
+         !expected.BornBefore(source.stx_mask & STATX_BTIME ? Nanoseconds(source.stx_btime)
+                                                            : FileEntry::kNoTime)))
         return kChangedSinceAdded;
     const bool folder = S_ISDIR(source.stx_mode);
 
@@ -386,7 +388,7 @@ int FileSystem::MoveListed(const QString& from, const QString& to, const FileIde
         const std::optional<FileStat> st = Stat(from);
         if (!st)
             return ENOENT;
-        if (st->Identity() != expected)
+        if (st->Identity() != expected || !expected.BornBefore(st->created))
             return kChangedSinceAdded;
     }
     return MoveNoReplace(from, to);

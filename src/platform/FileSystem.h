@@ -8,13 +8,26 @@
 
 #include "FileEntry.h"
 
-// Which item a path names: the same device and inode is the same file.
+// Which item a path names: the same device and inode is the same file. A
+// file system hands a freed inode number to the next new file at once, so an
+// item born after `seenAt` is another one, whatever its number.
 struct FileIdentity {
     std::uint64_t device = 0;
-    std::uint64_t inode = 0;  // 0: not known, nothing to compare
+    std::uint64_t inode = 0;                   // 0: not known, nothing to compare
+    std::int64_t seenAt = FileEntry::kNoTime;  // when the item was known to exist
     bool IsKnown() const { return inode != 0; }
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.device == b.device && a.inode == b.inode;
+    }
+    // False when `birth` (kNoTime: not kept) says the item came after it was seen.
+    bool BornBefore(std::int64_t birth) const {
+        return seenAt == FileEntry::kNoTime || birth == FileEntry::kNoTime || birth <= seenAt;
+    }
 };
+
+inline FileIdentity IdentityOf(const FileEntry& entry) {
+    return {entry.device, entry.inode, entry.addedAt};
+}
 
 // The failure of a move whose source is no longer the item that was listed
 // (replaced, or reached through a folder swapped for a link). Apart from

@@ -168,7 +168,7 @@ ApplyReport ApplyRenames(Workspace& ws) {
         if (targets[i] == entry.path)
             continue;
         const int error = IsPlainName(plan[i].name)
-                              ? Move(ws.fs, entry.path, targets[i], {entry.device, entry.inode})
+                              ? Move(ws.fs, entry.path, targets[i], IdentityOf(entry))
                               : EINVAL;
         if (error) {
             if (report.failures.size() < kShownFailures)
