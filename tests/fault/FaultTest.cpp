@@ -220,7 +220,7 @@ TEST(Faults, InjectedErrorsAreReportedAndThePassGoesOn) {
     ASSERT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(r.failures[0].error, EIO);
     EXPECT_EQ(r.failures[1].error, EACCES);
-    EXPECT_EQ(p.Report(), p.Line("2", "x2") + p.Line("3", "x3"));
+    EXPECT_EQ(p.Report(), p.Line("2", "x2", "입출력 오류") + p.Line("3", "x3", "권한 없음"));
     ExpectRowsMatchDisk(p);
 }
 
