@@ -6,14 +6,9 @@
 #include "FailureReason.h"
 #include "NativePath.h"
 
-namespace {
-// Moves recorded per append: few system calls, and little to find on disk
-// again after a crash.
-constexpr size_t kBatch = 4096;
-}  // namespace
-
-ApplyJournal::ApplyJournal(const JournalStore& store, std::unique_ptr<JournalFile> file)
-    : m_store(store), m_file(std::move(file)) {}
+ApplyJournal::ApplyJournal(const JournalStore& store, std::unique_ptr<JournalFile> file,
+                           size_t batch)
+    : m_store(store), m_file(std::move(file)), m_batch(batch) {}
 
 // Whatever is pending when the journal goes away unended is lost, as it
 // would be in a crash; the disk tells the rest.
@@ -65,7 +60,7 @@ bool ApplyJournal::CrossingDisks(int index) {
 
 bool ApplyJournal::Done(int index, const FileIdentity& identity, int caseTemporary) {
     m_pending.push_back({index, identity, caseTemporary});
-    if (caseTemporary >= 0 || m_pending.size() >= kBatch)
+    if (caseTemporary >= 0 || m_pending.size() >= m_batch)
         return Flush();
     return true;
 }

@@ -14,8 +14,13 @@
 // found again on disk: its source gone, its target holding the item).
 class ApplyJournal : public RenameLog {
   public:
+    // Moves recorded per append: few system calls, and little to find on disk
+    // again after a crash.
+    static constexpr size_t kBatch = 4096;
+
     explicit ApplyJournal(const JournalStore& store,
-                          std::unique_ptr<JournalFile> file = std::make_unique<JournalFile>());
+                          std::unique_ptr<JournalFile> file = std::make_unique<JournalFile>(),
+                          size_t batch = kBatch);
     ~ApplyJournal() override;
 
     bool Begin(const std::vector<RenameStep>& steps) override;
@@ -33,6 +38,7 @@ class ApplyJournal : public RenameLog {
 
     const JournalStore& m_store;
     std::unique_ptr<JournalFile> m_file;
+    size_t m_batch;
     std::vector<JournalDone> m_pending;
     QString m_problem;
 };

@@ -12,39 +12,40 @@ bool Holds(const std::optional<FileStat>& st, const FileIdentity& identity) {
     return st && identity.IsKnown() && st->Identity() == identity;
 }
 
-// Whether a step the journal does not record as done was done all the same:
-// its source gone and its target holding the item (or, across disks, any
-// item: the copy), or the item waiting under a temporary case name.
+// Whether a step the journal does not record as done was done all the same
+// (a crash came between the move and its record): its source gone and its
+// target holding the item (or, across disks, any item: the copy), or the
+// item waiting under a temporary case name. `later` follows the folders
+// moved after the step, which took the target along.
 bool FoundDone(FileSystem& fs, const RenameStep& step, const QString& from, const QString& to,
-               bool crossing, JournalDone* done) {
+               int index, const MoveHistory& later, bool crossing, JournalDone* done) {
     if (!step.identity.IsKnown())
         return false;
-    const std::optional<FileStat> source = fs.Stat(from), target = fs.Stat(to);
-    if (crossing && !source && target) {
-        done->identity = target->Identity();
+    const QString target = later.Follow(to, index);
+    const std::optional<FileStat> source = fs.Stat(later.Follow(from, index)),
+                                  there = fs.Stat(target);
+    if (crossing && !source && there) {
+        done->identity = there->Identity();
         return true;
     }
     done->identity = step.identity;
-    if (Holds(target, step.identity)) {
-        if (!source)
+    if (Holds(there, step.identity)) {
+        if (from.compare(to, Qt::CaseInsensitive) != 0)
             return true;
         // A change of letter case on a disk that ignores case: both spellings
         // name the item; the folder's listing tells which one it bears.
-        if (from.compare(to, Qt::CaseInsensitive) == 0) {
-            const QString name = PathStem(to, true);
-            bool exact = false;
-            fs.ListFolder(PathFolder(to), [&](const QString& item, const FileStat&) {
-                exact = exact || item == name;
-            });
-            return exact;
-        }
-        return false;
+        const QString name = PathStem(target, true);
+        bool exact = false;
+        fs.ListFolder(PathFolder(target),
+                      [&](const QString& item, const FileStat&) { exact = exact || item == name; });
+        return exact;
     }
     if (source)
         return false;
     const QString folder = PathFolder(to);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::optional<FileStat> st = fs.Stat(CaseTemporaryName(folder, attempt));
+        const std::optional<FileStat> st =
+            fs.Stat(later.Follow(CaseTemporaryName(folder, attempt), index));
         if (!st)
             break;
         if (Holds(st, step.identity)) {
@@ -70,30 +71,45 @@ UndoPlan PlanUndo(const Journal& j, FileSystem& fs) {
         reverted[s] = 1;
 
     // Replay the pass: each step's paths at its turn, following the folders
-    // renamed before it, exactly as the engine saw them.
+    // renamed before it, exactly as the engine saw them. A step found done on
+    // disk may be a folder that took later targets along, so the replay runs
+    // again until it finds nothing new.
     struct Made {
         int step;
         QString from, to;
         JournalDone done;
     };
     std::vector<Made> made;
-    MoveHistory folders;
-    for (int i = 0; i < n; ++i) {
-        const RenameStep& step = j.steps[i];
-        if (step.from == step.to)
-            continue;
-        Made m{i, folders.Follow(step.from, -1), folders.Follow(step.to, -1), {}};
-        if (recorded[i]) {
-            m.done = *recorded[i];
-        } else {
-            m.done.step = i;
-            if (j.ended || !FoundDone(fs, step, m.from, m.to, crossing[i], &m.done))
+    std::vector<char> found(n, 0);
+    std::vector<JournalDone> foundDone(n);
+    MoveHistory known;  // the folder moves known so far, from the last round
+    for (bool again = true; again;) {
+        again = false;
+        made.clear();
+        MoveHistory folders;
+        for (int i = 0; i < n; ++i) {
+            const RenameStep& step = j.steps[i];
+            if (step.from == step.to)
                 continue;
-            plan.recognized.push_back(m.done);
+            Made m{i, folders.Follow(step.from, -1), folders.Follow(step.to, -1), {}};
+            if (recorded[i]) {
+                m.done = *recorded[i];
+            } else if (found[i]) {
+                m.done = foundDone[i];
+            } else {
+                m.done.step = i;
+                if (j.ended || !FoundDone(fs, step, m.from, m.to, i, known, crossing[i], &m.done))
+                    continue;
+                found[i] = 1;
+                foundDone[i] = m.done;
+                plan.recognized.push_back(m.done);
+                again = again || step.isFolder;
+            }
+            if (step.isFolder && m.done.caseTemporary < 0)
+                folders.Record(m.from, m.to, i);
+            made.push_back(std::move(m));
         }
-        if (step.isFolder && m.done.caseTemporary < 0)
-            folders.Record(m.from, m.to, i);
-        made.push_back(std::move(m));
+        known = std::move(folders);
     }
     plan.movesMade = static_cast<int>(made.size());
 
