@@ -22,6 +22,7 @@ bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
 	@./build/bench/bench/morvantix_bench
+	@./build/bench/bench/morvantix_journal_bench
 
 # Each fuzzer runs FUZZ_SECONDS (default 60) on its corpus; new finds join the corpus.
 FUZZ_SECONDS ?= 60
@@ -29,7 +30,7 @@ fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
-	@for t in text_reader transforms plan_check; do \
+	@for t in text_reader transforms plan_check journal_reader; do \
 	  echo "== $$t"; \
 	  ./build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    tests/fuzz/corpus/$$t 2>&1 | grep -E '^(stat::|#[0-9]+ +DONE|==|SUMMARY)' ; \

@@ -9,7 +9,7 @@ struct RenameFailure {
     int row;
     QString from;
     QString to;
-    int error;  // errno of the failed move
+    int error;  // errno of the failed move, or kChangedSinceAdded
 };
 
 struct ApplyReport {
@@ -19,6 +19,6 @@ struct ApplyReport {
     int notAttempted = 0;  // rows left when the user stopped the pass
 };
 
-// "실제 파일 변경": confirm, check the plan, rename row by row without ever
-// replacing anything, update the renamed rows, and report once.
+// "실제 파일 변경": confirm, check the plan, journal it, rename row by row
+// without ever replacing anything, update the rows, and report once.
 ApplyReport ApplyRenames(Workspace& ws);

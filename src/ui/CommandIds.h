@@ -37,4 +37,5 @@ enum CommandId {
     ID_VIEW_MODIFIED = 32802,
     ID_VIEW_CREATED = 32803,
     ID_APP_VERSION = 32804,
+    ID_UNDO_APPLY = 32805,
 };

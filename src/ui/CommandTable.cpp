@@ -8,6 +8,7 @@
 #include "Sorting.h"
 #include "TextExchange.h"
 #include "TransformCommands.h"
+#include "UndoApply.h"
 #include "Workspace.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_APPLY_RENAMES, "실제 파일 변경\tCtrl+S", R::Rows, T::Edit, "apply",
      [](Workspace& ws) { ApplyRenames(ws); }},
     {ID_RESTORE_NAMES, "원래 이름으로\tCtrl+Z", R::Rows, T::List, "restore", RestoreNames},
+    {ID_UNDO_APPLY, "마지막 변경 되돌리기", R::Always, T::None, nullptr,
+     [](Workspace& ws) { UndoLastApply(ws); }},
     {ID_CLEAR_LIST, "경로목록 지우기\tCtrl+L", R::Rows, T::List, "clear", ClearList},
     {ID_SORT_LIST, "경로목록 정렬\tCtrl+A", R::Rows, T::List, "sort", OnSortList},
     {ID_COPY_NAMES, "클립보드로 바꿀이름 복사\tCtrl+C", R::Rows, T::None, nullptr,
@@ -66,6 +69,7 @@ constexpr int kFileMenu[] = {ID_ADD_FILES,
                              0,
                              ID_APPLY_RENAMES,
                              ID_RESTORE_NAMES,
+                             ID_UNDO_APPLY,
                              ID_CLEAR_LIST,
                              ID_SORT_LIST,
                              0,

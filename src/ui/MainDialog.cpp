@@ -27,6 +27,7 @@
 #include "QtPrompts.h"
 #include "ReportView.h"
 #include "TransformCommands.h"
+#include "UndoApply.h"
 #include "ViewFlags.h"
 
 // The pictures live in this library; a static library needs their registration asked for.
@@ -119,6 +120,9 @@ void MainDialog::OnInitDialog() {
     resize(640, 480);
     LayoutControls();
     m_view->setFocus();
+    // An apply that a crash cut short is offered back once the window is up.
+    QMetaObject::invokeMethod(
+        this, [this] { RecoverUnfinishedApplies(m_ws); }, Qt::QueuedConnection);
 }
 
 void MainDialog::BuildMenus() {
@@ -196,7 +200,7 @@ bool MainDialog::OnCommand(int id) {
         OnCancel();
         return true;
     }
-    if (id < ID_APPLY_RENAMES || id > ID_APP_VERSION)
+    if (!FindCommand(id))
         return false;
     RunHandler(id);
     UpdateMenuState();

@@ -25,6 +25,7 @@
 #include "RenamePlan.h"
 #include "TextExchange.h"
 #include "TransformCommands.h"
+#include "UndoApply.h"
 
 namespace {
 QString U(const char* s) {
@@ -226,7 +227,7 @@ TEST(Faults, InjectedErrorsAreReportedAndThePassGoesOn) {
     ASSERT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(r.failures[0].error, EIO);
     EXPECT_EQ(r.failures[1].error, EACCES);
-    EXPECT_EQ(p.Report(), p.Line("2", "x2") + p.Line("3", "x3"));
+    EXPECT_EQ(p.Report(), p.Line("2", "x2", "입출력 오류") + p.Line("3", "x3", "권한 없음"));
     ExpectRowsMatchDisk(p);
 }
 
@@ -415,5 +416,29 @@ TEST(Faults, UnprivilegedUserMeetsAReadOnlyFolder) {
     QDir(root).removeRecursively();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+}  // namespace
+
+namespace {
+TEST(Faults, UndoOfAMoveAcrossDisksBringsTheCopyBack) {
+    REQUIRE_PRIVATE_MOUNTS();
+    RenamePlan p({"src/photo.jpg", "src/note.txt"});
+    const QString elsewhere = p.dir / "tmpfs";
+    MountTmpfs(elsewhere, "size=1m");
+    p.dir.SetModified("src/photo.jpg", 1204880701);
+    const auto before = Fingerprint(p.dir.Path());
+    p.prompts.folderAnswers = {elsewhere};
+    OnUnifyFolder(p.ws);
+    ASSERT_EQ(p.Apply().renamed, 2);
+    ASSERT_TRUE(Exists(elsewhere + "/photo.jpg"));
+    // The copy on the other disk is another item; undo knows it as such.
+    p.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_EQ(UndoLastApply(p.ws).undone, 2);
+    EXPECT_EQ(p.Report(), U("파일 이름 2개를 원래대로 되돌렸습니다."));
+    EXPECT_EQ(Fingerprint(p.dir.Path()), before);
+    EXPECT_FALSE(Exists(elsewhere + "/photo.jpg"));
+    ExpectNoTemporaryLeft(p.dir.Path());
+    ExpectRowsMatchDisk(p);
+    ::umount(QFile::encodeName(elsewhere).constData());
 }
 }  // namespace

@@ -7,6 +7,7 @@
 int FuzzTextReader(const unsigned char* data, size_t size);
 int FuzzTransforms(const unsigned char* data, size_t size);
 int FuzzPlanCheck(const unsigned char* data, size_t size);
+int FuzzJournalReader(const unsigned char* data, size_t size);
 
 namespace {
 void Replay(const char* corpus, int (*target)(const unsigned char*, size_t)) {
@@ -30,5 +31,8 @@ TEST(FuzzCorpus, Transforms) {
 }
 TEST(FuzzCorpus, PlanCheck) {
     Replay("plan_check", FuzzPlanCheck);
+}
+TEST(FuzzCorpus, JournalReader) {
+    Replay("journal_reader", FuzzJournalReader);
 }
 }  // namespace

@@ -18,6 +18,8 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 const QString kDone = U("파일 이름을 변경하였습니다.");
+const char* const kExists = "같은 이름이 이미 있음";
+const char* const kInvalid = "쓸 수 없는 이름";
 
 using Plan = RenamePlan;
 
@@ -95,7 +97,7 @@ TEST(ApplyRenames, SwapFailsBothAndLosesNothing) {
     EXPECT_EQ(r.renamed, 0);
     ASSERT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(r.failures[0].error, EEXIST);
-    EXPECT_EQ(p.Report(), p.Line("a.txt", "b.txt") + p.Line("b.txt", "a.txt"));
+    EXPECT_EQ(p.Report(), p.Line("a.txt", "b.txt", kExists) + p.Line("b.txt", "a.txt", kExists));
     EXPECT_EQ(p.dir.Snapshot(), before);
     EXPECT_EQ(p.Column(ColNewName), QStringList({"b.txt", "a.txt"}));  // kept for a retry
 }
@@ -104,7 +106,7 @@ TEST(ApplyRenames, ChainFailsOnlyWhereTheTargetStillExists) {
     Plan p({"a.txt", "b.txt"});
     p.SetNames({"b.txt", "c.txt"});
     const ApplyReport r = p.Apply();
-    EXPECT_EQ(p.Report(), p.Line("a.txt", "b.txt"));
+    EXPECT_EQ(p.Report(), p.Line("a.txt", "b.txt", kExists));
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(p.dir.Read("c.txt"), "content of b.txt");
     EXPECT_EQ(p.dir.Read("a.txt"), "content of a.txt");
@@ -115,14 +117,15 @@ TEST(ApplyRenames, ChainFailsOnlyWhereTheTargetStillExists) {
     EXPECT_EQ(p.dir.Read("b.txt"), "content of a.txt");
 }
 
-TEST(ApplyRenames, FolderBeforeItsFilesMakesTheFilesFail) {
+TEST(ApplyRenames, FilesFollowTheirFolderRenamedEarlierInThePass) {
     Plan p({"box/", "box/in.txt"}, /*addFolders=*/true);
     p.SetNames({"crate", "out.txt"});
     const ApplyReport r = p.Apply();
-    EXPECT_EQ(r.renamed, 1);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].error, ENOENT);
-    EXPECT_EQ(p.dir.Read("crate/in.txt"), "content of box/in.txt");
+    EXPECT_EQ(r.renamed, 2);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(p.dir.Read("crate/out.txt"), "content of box/in.txt");
+    EXPECT_EQ(p.list.GetItemData(1)->path, p.dir / "crate/out.txt");
+    EXPECT_EQ(p.list.GetItemText(1, ColFolder), p.dir / "crate");
 }
 
 TEST(ApplyRenames, UnifiedFolderMovesEverythingThere) {
@@ -144,7 +147,7 @@ TEST(ApplyRenames, NamesThatAreNotNamesFailAndTheRestGoesOn) {
     EXPECT_EQ(r.failures.size(), 3u);
     EXPECT_FALSE(p.dir.Exists("sub/escape.txt"));
     EXPECT_TRUE(p.dir.Exists("1.txt") && p.dir.Exists("fine.txt"));
-    EXPECT_TRUE(p.Report().startsWith(p.Line("1.txt", "sub/escape.txt")));
+    EXPECT_TRUE(p.Report().startsWith(p.Line("1.txt", "sub/escape.txt", kInvalid)));
 }
 
 TEST(ApplyRenames, TargetOutsideTheListIsNeverOverwritten) {
@@ -213,8 +216,8 @@ TEST(ApplyRenames, AVeryLongReportNamesTheFirstFailuresAndCountsTheRest) {
     p.SetNames(names);
     const ApplyReport r = p.Apply();
     EXPECT_EQ(r.failures.size(), 250u);
-    EXPECT_EQ(p.Report().count(QString::fromUtf8("변경 실패.\n")), 201);
+    EXPECT_EQ(p.Report().count(QString::fromUtf8("변경 실패")), 201);
     EXPECT_TRUE(p.Report().endsWith(QString::fromUtf8("... 외 50개 변경 실패.\n")));
-    EXPECT_TRUE(p.Report().startsWith(p.Line("000", "x/000")));
+    EXPECT_TRUE(p.Report().startsWith(p.Line("000", "x/000", kInvalid)));
 }
 }  // namespace

@@ -33,7 +33,9 @@ struct RenamePlan : TestWorkspace {
         return ApplyRenames(ws);
     }
     QString Report() const { return prompts.messages.back().text; }
-    QString Line(const QString& from, const QString& to) const {
-        return QStringLiteral("%1 -> %2 변경 실패.\n").arg(dir / from, dir / to);
+    // One failure line of the report, with the reason in words.
+    QString Line(const QString& from, const QString& to, const char* reason) const {
+        return QStringLiteral("%1 -> %2 변경 실패 (%3).\n")
+            .arg(dir / from, dir / to, QString::fromUtf8(reason));
     }
 };

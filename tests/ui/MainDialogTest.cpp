@@ -53,15 +53,15 @@ TEST(MainWindow, MenusCarryTheirExactTexts) {
     EXPECT_EQ(bar[2]->text(), U("보기(&V)"));
     EXPECT_EQ(bar[3]->text(), U("기능(&T)"));
     EXPECT_EQ(bar[4]->text(), U("버전(H)"));
-    EXPECT_EQ(
-        w.MenuTexts(0),
-        QStringList(
-            {U("경로목록에 파일 추가하기\tCtrl+O"), "-", U("실제 파일 변경\tCtrl+S"),
-             U("원래 이름으로\tCtrl+Z"), U("경로목록 지우기\tCtrl+L"), U("경로목록 정렬\tCtrl+A"),
-             "-", U("클립보드로 바꿀이름 복사\tCtrl+C"), U("문서파일로 바꿀이름 저장\tCtrl+X"), "-",
-             U("클립보드로 경로목록 복사\tCtrl+Shift+C"),
-             U("문서파일로 경로목록 저장\tCtrl+Shift+X"), "-", U("바꿀이름 불러오기\tCtrl+V"),
-             U("경로목록 불러오기\tCtrl+Shift+V"), "-", U("종료(&X)\tEsc")}));
+    EXPECT_EQ(w.MenuTexts(0),
+              QStringList(
+                  {U("경로목록에 파일 추가하기\tCtrl+O"), "-", U("실제 파일 변경\tCtrl+S"),
+                   U("원래 이름으로\tCtrl+Z"), U("마지막 변경 되돌리기"),
+                   U("경로목록 지우기\tCtrl+L"), U("경로목록 정렬\tCtrl+A"), "-",
+                   U("클립보드로 바꿀이름 복사\tCtrl+C"), U("문서파일로 바꿀이름 저장\tCtrl+X"),
+                   "-", U("클립보드로 경로목록 복사\tCtrl+Shift+C"),
+                   U("문서파일로 경로목록 저장\tCtrl+Shift+X"), "-", U("바꿀이름 불러오기\tCtrl+V"),
+                   U("경로목록 불러오기\tCtrl+Shift+V"), "-", U("종료(&X)\tEsc")}));
     EXPECT_EQ(w.MenuTexts(1),
               QStringList({U("위로 올림\t<"), U("아래로 내림\t>"), "-", U("직접 바꾸기")}));
     EXPECT_EQ(w.MenuTexts(2), QStringList({U("전체 경로 표시"), U("파일 크기 표시"),
@@ -196,7 +196,7 @@ TEST(Commands, VersionMessage) {
 TEST(Commands, EveryNumberReachesItsHandlerAndRefreshesTheState) {
     Window w;
     // Commands that ask through a dialog are cancelled; each still refreshes the state.
-    for (int id = ID_APPLY_RENAMES; id <= ID_APP_VERSION; ++id) {
+    for (int id = ID_APPLY_RENAMES; id <= ID_UNDO_APPLY; ++id) {
         w.prompts.messageAnswers = {IDCANCEL, IDCANCEL};
         w.prompts.inputAnswers.clear();
         for (int i = 0; i < 2; ++i)

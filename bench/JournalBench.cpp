@@ -1,0 +1,87 @@
+// The rename engine over 100,000 files, with and without its write-ahead
+// journal, against the bare renameat2 loop it is judged by.
+//   morvantix_journal_bench [N]
+#include <fcntl.h>
+#include <stdio.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "ApplyJournal.h"
+#include "BenchTree.h"
+#include "FileSystem.h"
+#include "RenameEngine.h"
+
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(const char* what, long n, double program, double floor) {
+    std::printf("%-34s N=%-8ld program %8.3f s  floor %8.3f s  ratio %5.2fx\n", what, n, program,
+                floor, program / floor);
+    std::fflush(stdout);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 100000;
+    BenchTree tree(QStringLiteral("/tmp"), n, 1000);
+    QTemporaryDir state;  // journals of the rounds, never the user's own
+    const JournalStore store(state.path() + QStringLiteral("/morvantix"));
+
+    std::vector<QByteArray> from, to;
+    std::vector<RenameStep> there, back;
+    for (const QString& f : tree.Files()) {
+        from.push_back(QFile::encodeName(f));
+        to.push_back(QFile::encodeName(f + "_r"));
+        const FileIdentity id = SystemFileSystem().Stat(f)->Identity();
+        there.push_back({f, f + "_r", id, false, -1});
+        back.push_back({f + "_r", f, id, false, -1});
+    }
+    auto loop = [&](std::vector<QByteArray>& a, std::vector<QByteArray>& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            ::renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
+    };
+    auto engine = [&](bool journaled) {
+        std::vector<RenameStep> steps = there;
+        ApplyJournal journal(store);
+        RenameEngine e(SystemFileSystem(), nullptr, QString());
+        if (journaled)
+            e.SetLog(&journal);
+        const double t = Seconds([&] {
+            const RenameRun run = e.Run(steps);
+            if (run.done != n)
+                std::printf("  (renamed %d of %d)\n", run.done, n);
+        });
+        loop(to, from);
+        return t;
+    };
+    // Rounds alternate the floor and the two programs over the same files; medians.
+    std::vector<double> floors, bare, journaled;
+    for (int round = 0; round < 3; ++round) {
+        floors.push_back(Seconds([&] { loop(from, to); }));
+        loop(to, from);
+        bare.push_back(engine(false));
+        journaled.push_back(engine(true));
+    }
+    const double floor = Median(floors);
+    Report("engine without journal (renameat2)", n, Median(bare), floor);
+    Report("engine with journal (renameat2)", n, Median(journaled), floor);
+    Report("journal alone (engine floor)", n, Median(journaled), Median(bare));
+    return 0;
+}

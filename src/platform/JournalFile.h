@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One journal file on disk: created exclusively or opened for appending, held
+// with an exclusive lock while open so that a second running program leaves
+// it alone, written by appending only, and made durable on request. Virtual
+// so that tests can stop the program at any write.
+class JournalFile {
+  public:
+    JournalFile() = default;
+    virtual ~JournalFile();
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Creates `path`, which must not exist yet. 0 or an errno value.
+    virtual int Create(const QString& path);
+    // Opens an existing file for reading and appending; EWOULDBLOCK when
+    // another process holds it.
+    virtual int Open(const QString& path);
+    // Appends all of `bytes`. 0 or an errno value.
+    virtual int Append(const QByteArray& bytes);
+    // Makes what was appended durable.
+    virtual int Sync();
+    // Makes the file's own entry in its folder durable (after Create).
+    virtual int SyncFolder();
+    // The whole content, from the start.
+    virtual QByteArray ReadAll();
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    const QString& Path() const { return m_path; }
+
+  protected:
+    int m_fd = -1;
+    QString m_path;
+};
+
+// The folder the journals live in: $XDG_STATE_HOME/morvantix, or
+// ~/.local/state/morvantix when that is not set to an absolute path.
+QString DefaultJournalFolder();

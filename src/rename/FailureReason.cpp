@@ -1,0 +1,44 @@
+#include "FailureReason.h"
+
+#include <cerrno>
+
+#include "FileSystem.h"
+
+QString FailureReason(int error, bool sinceRenamed) {
+    switch (error) {
+        case kChangedSinceAdded:
+            return sinceRenamed ? QStringLiteral("이름을 바꾼 뒤에 바뀐 항목")
+                                : QStringLiteral("추가한 뒤에 바뀐 항목");
+        case EEXIST:
+        case ENOTEMPTY:
+            return QStringLiteral("같은 이름이 이미 있음");
+        case ENOENT:
+            return QStringLiteral("찾을 수 없음");
+        case ENOTDIR:
+            return QStringLiteral("경로의 폴더를 찾을 수 없음");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("권한 없음");
+        case EROFS:
+            return QStringLiteral("읽기 전용 디스크");
+        case ENAMETOOLONG:
+            return QStringLiteral("이름이 너무 김");
+        case EXDEV:
+            return QStringLiteral("다른 디스크로 옮길 수 없음");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("디스크 공간 부족");
+        case EINVAL:
+        case EILSEQ:
+            return QStringLiteral("쓸 수 없는 이름");
+        case EIO:
+            return QStringLiteral("입출력 오류");
+        case EBUSY:
+        case ETXTBSY:
+            return QStringLiteral("사용 중");
+        case ELOOP:
+            return QStringLiteral("경로에 심볼릭 링크가 있음");
+        default:
+            return QStringLiteral("오류 %1").arg(error);
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "FileSystem.h"
+#include "MoveHistory.h"
+
+class Progress;
+
+// One move of a plan: the item `identity` at `from` is to be at `to`.
+struct RenameStep {
+    QString from;
+    QString to;
+    FileIdentity identity;
+    bool isFolder = false;
+    // Where the new name starts in `to`; it must be one plain file name.
+    // -1: after the last separator.
+    int nameStart = -1;
+};
+
+enum class StepOutcome : std::uint8_t { NotAttempted, Unchanged, Done, Failed };
+
+struct StepResult {
+    StepOutcome outcome = StepOutcome::NotAttempted;
+    int error = 0;  // errno value or kChangedSinceAdded, for Failed
+    // The paths at the step's turn: the planned ones, moved along with every
+    // folder above them that an earlier step renamed.
+    QString from;
+    QString to;
+    // The item after the move: the same one, or the copy a move across disks made.
+    FileIdentity identity;
+};
+
+// What the engine tells the journal. Each call returns false when it could
+// not be recorded; the pass then stops before the next move.
+class RenameLog {
+  public:
+    virtual ~RenameLog() = default;
+    // Before the first move: the whole plan, durable.
+    virtual bool Begin(const std::vector<RenameStep>& steps) = 0;
+    // Durable before step `index` copies its item to another disk, where it
+    // gets another identity.
+    virtual bool CrossingDisks(int index) = 0;
+    // Step `index` is done; the item is now `identity`. `caseTemporary` >= 0:
+    // not done, but the item was left under that temporary name.
+    virtual bool Done(int index, const FileIdentity& identity, int caseTemporary = -1) = 0;
+    // The pass is over; `stopped` when the user stopped it.
+    virtual bool End(bool stopped) = 0;
+};
+
+struct RenameRun {
+    std::vector<StepResult> results;  // one per step, in the plan's order
+    MoveHistory folders;              // the folder moves made, by step index
+    int done = 0;
+    int failed = 0;
+    int notAttempted = 0;
+    bool journalFailed = false;  // stopped because the journal could not be written
+};
+
+// The temporary name a change of letter case goes through, in the target's folder.
+QString CaseTemporaryName(const QString& folder, int attempt);
+
+// Runs a plan of moves in order, never replacing anything and moving an item
+// only while it is still the one planned. A step below a folder that an
+// earlier step renamed follows that folder at once. Knows the disk only
+// through `fs` and the user only through `progress` (which may stop it
+// between two moves, with `progressText` as its label: "%1 / %2" appended).
+class RenameEngine {
+  public:
+    RenameEngine(FileSystem& fs, Progress* progress, QString progressText);
+    void SetLog(RenameLog* log) { m_log = log; }
+    // Steps whose identity is unknown get it from the disk first.
+    RenameRun Run(std::vector<RenameStep>& steps);
+
+    // Where the item of step `index` is now (when done) or would be found.
+    static QString NowAt(const RenameRun& run, const std::vector<RenameStep>& steps, int index);
+
+  private:
+    int Move(const QString& from, const QString& to, const FileIdentity& identity, int* stuckAt);
+    int MoveChangingCase(const QString& from, const QString& to, int* stuckAt);
+    bool CrossesDisks(const QString& to, const FileIdentity& identity);
+
+    FileSystem& m_fs;
+    Progress* m_progress;
+    QString m_progressText;
+    RenameLog* m_log = nullptr;
+    QString m_lastFolder;
+    std::uint64_t m_lastFolderDevice = 0;
+};

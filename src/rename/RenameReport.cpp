@@ -1,0 +1,28 @@
+#include "RenameReport.h"
+
+#include "FailureReason.h"
+#include "NativePath.h"
+#include "Progress.h"
+
+QString FailureLines(const RenameRun& run, const QString& what, bool sinceRenamed) {
+    QString lines;
+    size_t shown = 0;
+    for (const StepResult& r : run.results) {
+        if (r.outcome != StepOutcome::Failed || shown++ >= kShownFailures)
+            continue;
+        lines += QStringLiteral("%1 -> %2 %3 실패 (%4).\n")
+                     .arg(DisplayPath(r.from), DisplayPath(r.to), what,
+                          FailureReason(r.error, sinceRenamed));
+    }
+    if (shown > kShownFailures)
+        lines += QStringLiteral("... 외 %1개 %2 실패.\n")
+                     .arg(GroupedCount(shown - kShownFailures), what);
+    if (run.notAttempted > 0)
+        lines +=
+            run.journalFailed
+                ? QStringLiteral("변경 기록을 더 쓸 수 없어 나머지 %1개는 손대지 않았습니다.\n")
+                      .arg(GroupedCount(run.notAttempted))
+                : QStringLiteral("중지하였으므로 나머지 %1개는 변경하지 않았습니다.\n")
+                      .arg(GroupedCount(run.notAttempted));
+    return lines;
+}

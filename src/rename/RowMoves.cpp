@@ -1,0 +1,64 @@
+#include "RowMoves.h"
+
+#include "Columns.h"
+#include "EntryRows.h"
+#include "ListControl.h"
+#include "PathPieces.h"
+#include "ViewFlags.h"
+#include "Workspace.h"
+
+namespace {
+// The row's item now stands at `now` under its old name.
+void MoveRowAlong(Workspace& ws, int row, const QString& now, const QString& plannedFolder) {
+    FileEntry& entry = *ws.list.GetItemData(row);
+    if (ws.list.GetItemText(row, ColFolder) != plannedFolder)
+        ws.list.SetItemText(row, ColFolder, plannedFolder);
+    entry.path = now;
+    if (TestFlagBit(ws.ViewFlags, ColFullPath))
+        ws.list.SetItemText(row, ColFullPath, now);
+}
+}  // namespace
+
+void WriteBackIntoRows(Workspace& ws, const std::vector<RenameStep>& steps, const RenameRun& run) {
+    ListControl& list = ws.list;
+    const int n = static_cast<int>(steps.size());
+    for (int i = 0; i < n && i < list.GetItemCount(); ++i) {
+        FileEntry& entry = *list.GetItemData(i);
+        if (run.results[i].outcome == StepOutcome::Done) {
+            entry.path = RenameEngine::NowAt(run, steps, i);
+            RefreshRenamedRow(ws, i, PathFolder(entry.path), PathStem(entry.path, true));
+            continue;
+        }
+        if (run.folders.IsEmpty())
+            continue;
+        const QString now = RenameEngine::NowAt(run, steps, i);
+        if (now == entry.path)
+            continue;
+        const RenameStep& step = steps[i];
+        const QString plannedFolder =
+            step.nameStart > 0 ? step.to.left(step.nameStart - 1) : PathFolder(step.to);
+        MoveRowAlong(ws, i, now, run.folders.Follow(plannedFolder, -1, true));
+    }
+}
+
+void FollowMovesInRows(Workspace& ws, const MoveHistory& moves) {
+    if (moves.IsEmpty())
+        return;
+    ListControl& list = ws.list;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        FileEntry& entry = *list.GetItemData(i);
+        const QString now = moves.Follow(entry.path, -1, true);
+        if (now == entry.path)
+            continue;
+        const QString folder = PathFolder(now), name = PathStem(now, true);
+        if (name != PathStem(entry.path, true)) {
+            entry.path = now;
+            RefreshRenamedRow(ws, i, folder, name);
+            continue;
+        }
+        const QString planned = list.GetItemText(i, ColFolder) == PathFolder(entry.path)
+                                    ? folder
+                                    : moves.Follow(list.GetItemText(i, ColFolder), -1, true);
+        MoveRowAlong(ws, i, now, planned);
+    }
+}

@@ -1,0 +1,199 @@
+#include "UndoPlan.h"
+
+#include "FileSystem.h"
+#include "MoveHistory.h"
+#include "PathPieces.h"
+
+namespace {
+
+constexpr size_t kBatch = 4096;
+
+bool Holds(const std::optional<FileStat>& st, const FileIdentity& identity) {
+    return st && identity.IsKnown() && st->Identity() == identity;
+}
+
+// Whether a step the journal does not record as done was done all the same
+// (a crash came between the move and its record): its source gone and its
+// target holding the item (or, across disks, any item: the copy), or the
+// item waiting under a temporary case name. `later` follows the folders
+// moved after the step, which took the target along.
+bool FoundDone(FileSystem& fs, const RenameStep& step, const QString& from, const QString& to,
+               int index, const MoveHistory& later, bool crossing, JournalDone* done) {
+    if (!step.identity.IsKnown())
+        return false;
+    const QString target = later.Follow(to, index);
+    const std::optional<FileStat> source = fs.Stat(later.Follow(from, index)),
+                                  there = fs.Stat(target);
+    if (crossing && !source && there) {
+        done->identity = there->Identity();
+        return true;
+    }
+    done->identity = step.identity;
+    if (Holds(there, step.identity)) {
+        if (from.compare(to, Qt::CaseInsensitive) != 0)
+            return true;
+        // A change of letter case on a disk that ignores case: both spellings
+        // name the item; the folder's listing tells which one it bears.
+        const QString name = PathStem(target, true);
+        bool exact = false;
+        fs.ListFolder(PathFolder(target),
+                      [&](const QString& item, const FileStat&) { exact = exact || item == name; });
+        return exact;
+    }
+    if (source)
+        return false;
+    const QString folder = PathFolder(to);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::optional<FileStat> st =
+            fs.Stat(later.Follow(CaseTemporaryName(folder, attempt), index));
+        if (!st)
+            break;
+        if (Holds(st, step.identity)) {
+            done->caseTemporary = attempt;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+UndoPlan PlanUndo(const Journal& j, FileSystem& fs) {
+    UndoPlan plan;
+    const int n = static_cast<int>(j.steps.size());
+    std::vector<const JournalDone*> recorded(n, nullptr);
+    for (const JournalDone& d : j.done)
+        recorded[d.step] = &d;
+    std::vector<char> crossing(n, 0), reverted(n, 0);
+    for (int s : j.crossing)
+        crossing[s] = 1;
+    for (int s : j.reverted)
+        reverted[s] = 1;
+
+    // Replay the pass: each step's paths at its turn, following the folders
+    // renamed before it, exactly as the engine saw them. A step found done on
+    // disk may be a folder that took later targets along, so the replay runs
+    // again until it finds nothing new.
+    struct Made {
+        int step;
+        QString from, to;
+        JournalDone done;
+    };
+    std::vector<Made> made;
+    std::vector<char> found(n, 0);
+    std::vector<JournalDone> foundDone(n);
+    MoveHistory known;  // the folder moves known so far, from the last round
+    for (bool again = true; again;) {
+        again = false;
+        made.clear();
+        MoveHistory folders;
+        for (int i = 0; i < n; ++i) {
+            const RenameStep& step = j.steps[i];
+            if (step.from == step.to)
+                continue;
+            Made m{i, folders.Follow(step.from, -1), folders.Follow(step.to, -1), {}};
+            if (recorded[i]) {
+                m.done = *recorded[i];
+            } else if (found[i]) {
+                m.done = foundDone[i];
+            } else {
+                m.done.step = i;
+                if (j.ended || !FoundDone(fs, step, m.from, m.to, i, known, crossing[i], &m.done))
+                    continue;
+                found[i] = 1;
+                foundDone[i] = m.done;
+                plan.recognized.push_back(m.done);
+                again = again || step.isFolder;
+            }
+            if (step.isFolder && m.done.caseTemporary < 0)
+                folders.Record(m.from, m.to, i);
+            made.push_back(std::move(m));
+        }
+        known = std::move(folders);
+    }
+    plan.movesMade = static_cast<int>(made.size());
+
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        if (reverted[it->step])
+            continue;
+        const RenameStep& step = j.steps[it->step];
+        const QString now = it->done.caseTemporary >= 0
+                                ? CaseTemporaryName(PathFolder(it->to), it->done.caseTemporary)
+                                : it->to;
+        if (j.undoBegan) {
+            // Taken back already, but not yet recorded when a crash came?
+            const std::optional<FileStat> there = fs.Stat(now), back = fs.Stat(it->from);
+            if (!there && back &&
+                (Holds(back, it->done.identity) || crossing[it->step] ||
+                 back->device != it->done.identity.device)) {
+                plan.recognizedReverted.push_back(it->step);
+                continue;
+            }
+        }
+        plan.steps.push_back({now, it->from, it->done.identity, step.isFolder, -1});
+        plan.applySteps.push_back(it->step);
+    }
+    return plan;
+}
+
+UndoJournal::UndoJournal(JournalFile& file, const Journal& journal, const UndoPlan& plan)
+    : m_file(file), m_journal(journal), m_plan(plan) {}
+
+namespace {
+// The records that bring a journal up to what the disk shows.
+QByteArray Findings(const Journal& j, const UndoPlan& plan, bool undoing) {
+    QByteArray out;
+    if (!plan.recognized.empty())
+        out += JournalDoneRecord(plan.recognized);
+    if (!j.ended)
+        out += JournalEndRecord(false);
+    if (undoing && !j.undoBegan)
+        out += JournalStepsRecord('U', {});
+    if ((undoing || j.undoBegan) && !plan.recognizedReverted.empty())
+        out += JournalStepsRecord('R', plan.recognizedReverted);
+    return out;
+}
+}  // namespace
+
+bool UndoJournal::Begin(const std::vector<RenameStep>&) {
+    int error = m_file.Append(Findings(m_journal, m_plan, true));
+    if (!error)
+        error = m_file.Sync();
+    return error == 0;
+}
+
+bool UndoJournal::Flush() {
+    if (m_pending.empty())
+        return true;
+    const int error = m_file.Append(JournalStepsRecord('R', m_pending));
+    m_pending.clear();
+    return error == 0;
+}
+
+bool UndoJournal::Done(int index, const FileIdentity&, int caseTemporary) {
+    if (caseTemporary >= 0)
+        return true;  // not back: the step stays to be taken back
+    m_pending.push_back(m_plan.applySteps[index]);
+    return m_pending.size() < kBatch || Flush();
+}
+
+bool UndoJournal::End(bool stopped) {
+    if (!Flush())
+        return false;
+    if (stopped)
+        return m_file.Sync() == 0;  // the rest stays to be taken back
+    int error = m_file.Append(JournalStepsRecord('Z', {}));
+    if (!error)
+        error = m_file.Sync();
+    return error == 0;
+}
+
+int CloseJournal(JournalFile& file, const Journal& journal, const UndoPlan& plan) {
+    QByteArray out = Findings(journal, plan, false);
+    if (journal.undoBegan && !journal.undoEnded)
+        out += JournalStepsRecord('Z', {});
+    if (out.isEmpty())
+        return 0;
+    const int error = file.Append(out);
+    return error ? error : file.Sync();
+}

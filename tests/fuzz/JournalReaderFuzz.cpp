@@ -1,0 +1,38 @@
+// The journal reader on any bytes: it never reads past what it was given,
+// and whatever it accepts is a consistent journal that writes back the same.
+#include <QByteArray>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "JournalFormat.h"
+
+FUZZ_TARGET(FuzzJournalReader) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const Journal j = ReadJournal(bytes);
+    if (!j.problem.isEmpty())
+        return 0;
+    FUZZ_CHECK(j.planComplete);
+    const size_t n = j.steps.size();
+    std::vector<char> done(n, 0);
+    for (const JournalDone& d : j.done) {
+        FUZZ_CHECK(d.step >= 0 && size_t(d.step) < n);
+        FUZZ_CHECK(!done[d.step]);
+        done[d.step] = 1;
+    }
+    for (int r : j.reverted)
+        FUZZ_CHECK(r >= 0 && size_t(r) < n && done[r]);
+    for (int c : j.crossing)
+        FUZZ_CHECK(c >= 0 && size_t(c) < n);
+    FUZZ_CHECK(!j.undoBegan || j.ended);
+    FUZZ_CHECK(!j.undoEnded || j.undoBegan);
+    // The plan it read writes back to a journal that reads the same.
+    const Journal again = ReadJournal(JournalPlan(j.steps, j.createdMs));
+    FUZZ_CHECK(again.problem.isEmpty() && again.steps.size() == n);
+    for (size_t i = 0; i < n; ++i) {
+        FUZZ_CHECK(again.steps[i].from == j.steps[i].from);
+        FUZZ_CHECK(again.steps[i].to == j.steps[i].to);
+        FUZZ_CHECK(again.steps[i].identity == j.steps[i].identity);
+        FUZZ_CHECK(again.steps[i].isFolder == j.steps[i].isFolder);
+    }
+    return 0;
+}

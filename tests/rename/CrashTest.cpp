@@ -1,0 +1,84 @@
+// A real kill: a child process applies a plan of a few thousand files and is
+// killed with SIGKILL part-way; a fresh start takes everything back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ApplyJournal.h"
+#include "TestDir.h"
+#include "TestWorkspace.h"
+#include "UndoApply.h"
+
+namespace {
+
+// Tells the parent, through a pipe, when the n-th move is done.
+class SignallingFileSystem : public PosixFileSystem {
+  public:
+    int signalAt = 0;
+    int pipe = -1;
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id) override {
+        const int error = PosixFileSystem::MoveListed(from, to, id);
+        if (++m_moves == signalAt && ::write(pipe, "!", 1) != 1)
+            ::_exit(3);
+        return error;
+    }
+
+  private:
+    int m_moves = 0;
+};
+
+TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
+    constexpr int kFiles = 3000;
+    for (const int killAfter : {1, 1200, 2900}) {
+        TestDir dir, state;
+        const QString journals = state / "morvantix";
+        std::vector<RenameStep> steps;
+        for (int i = 0; i < kFiles; ++i) {
+            const QString folder = QStringLiteral("f%1/").arg(i / 500);
+            const QString path =
+                dir.File(folder + QStringLiteral("%1.txt").arg(i), QByteArray::number(i));
+            const FileStat st = *SystemFileSystem().Stat(path);
+            steps.push_back({path, dir / folder + QStringLiteral("renamed-%1.txt").arg(i),
+                             st.Identity(), false, -1});
+        }
+        const auto before = dir.Snapshot();
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            SignallingFileSystem fs;
+            fs.signalAt = killAfter;
+            fs.pipe = fds[1];
+            const JournalStore store(journals);
+            ApplyJournal journal(store);
+            RenameEngine engine(fs, nullptr, QString());
+            engine.SetLog(&journal);
+            engine.Run(steps);
+            ::_exit(0);  // not reached in time, as a rule; nothing to clean up
+        }
+        ::close(fds[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+        const auto killed = dir.Snapshot();
+        EXPECT_NE(killed, before) << killAfter;
+
+        TestWorkspace fresh;
+        fresh.prompts.messageAnswers = {IDYES, IDOK};
+        RecoverUnfinishedApplies(fresh.ws, journals);
+        if (WIFSIGNALED(status)) {
+            ASSERT_EQ(fresh.prompts.messages.size(), 2u) << killAfter;
+            EXPECT_EQ(fresh.prompts.messages[0].buttons, Buttons::YesNo);
+        }
+        EXPECT_EQ(dir.Snapshot(), before) << killAfter;
+    }
+}
+
+}  // namespace

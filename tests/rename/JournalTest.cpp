@@ -1,0 +1,265 @@
+// The journal: byte-exact paths, torn and damaged files, and crashes at any
+// point of an apply, after which every original name can be had back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ApplyJournal.h"
+#include "Columns.h"
+#include "JournalFormat.h"
+#include "NativePath.h"
+#include "PathPieces.h"
+#include "RenamePlan.h"
+#include "UndoApply.h"
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST(JournalFormat, PathsAndRecordsComeBackExactly) {
+    const QString raw = DecodeNativePath("/t/x\xff\xc3\x28.txt");
+    const std::vector<RenameStep> steps = {
+        {U("/t/a\nb.txt"), U("/t/e\r.txt"), {7, 11}, false, -1},
+        {raw, U("/t/새 이름"), {7, 12}, true, -1},
+        {U("/t/same"), U("/t/same"), {7, 13}, false, -1},
+    };
+    QByteArray bytes = JournalPlan(steps, 1234);
+    bytes += JournalStepsRecord('X', {1});
+    bytes += JournalDoneRecord({{1, {8, 99}, -1}, {0, {7, 11}, 3}});
+    bytes += JournalEndRecord(true);
+    bytes += JournalStepsRecord('U', {});
+    bytes += JournalStepsRecord('R', {1});
+    bytes += JournalStepsRecord('Z', {});
+    const Journal j = ReadJournal(bytes);
+    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+    EXPECT_EQ(j.createdMs, 1234);
+    ASSERT_EQ(j.steps.size(), 3u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(j.steps[i].from, steps[i].from);
+        EXPECT_EQ(j.steps[i].to, steps[i].to);
+        EXPECT_EQ(j.steps[i].identity, steps[i].identity);
+        EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder);
+    }
+    EXPECT_EQ(EncodeNativePath(j.steps[1].from), QByteArray("/t/x\xff\xc3\x28.txt"));
+    EXPECT_EQ(j.crossing, std::vector<int>({1}));
+    ASSERT_EQ(j.done.size(), 2u);
+    EXPECT_EQ(j.done[0].identity, FileIdentity({8, 99}));
+    EXPECT_EQ(j.done[1].caseTemporary, 3);
+    EXPECT_TRUE(j.ended && j.stopped && j.undoBegan && j.undoEnded);
+    EXPECT_EQ(j.reverted, std::vector<int>({1}));
+}
+
+TEST(JournalFormat, ATornLastRecordEndsTheJournalAndAnythingElseIsDamage) {
+    const std::vector<RenameStep> steps = {{"/t/a", "/t/b", {1, 2}, false, -1}};
+    const QByteArray plan = JournalPlan(steps, 1);
+    const QByteArray done = JournalDoneRecord({{0, {1, 2}, -1}});
+    // Cut anywhere in the last record: the plan stands, the move is not claimed.
+    for (qsizetype cut = 0; cut < done.size(); ++cut) {
+        const Journal j = ReadJournal(plan + done.left(cut));
+        EXPECT_TRUE(j.problem.isEmpty()) << cut;
+        EXPECT_TRUE(j.done.empty()) << cut;
+    }
+    // Cut anywhere in the plan: nothing of it may be used.
+    for (qsizetype cut = 0; cut < plan.size(); ++cut)
+        EXPECT_FALSE(ReadJournal(plan.left(cut)).problem.isEmpty()) << cut;
+    // A flipped byte before the last record is damage, wherever it is; only
+    // a length that now runs past the end reads as a tear there, claiming nothing.
+    const QByteArray whole = plan + done + JournalEndRecord(false);
+    for (qsizetype at = 0; at < plan.size() + done.size(); ++at) {
+        QByteArray bad = whole;
+        bad[at] = bad[at] ^ 0x20;
+        const Journal j = ReadJournal(bad);
+        EXPECT_TRUE(!j.problem.isEmpty() || (j.done.empty() && !j.ended)) << at;
+    }
+    // Records out of their order are damage too.
+    EXPECT_FALSE(ReadJournal(plan + JournalStepsRecord('R', {0}) + done).problem.isEmpty());
+    EXPECT_FALSE(ReadJournal(plan + done + done + JournalEndRecord(false)).problem.isEmpty());
+}
+
+class Journals : public ::testing::Test {
+  protected:
+    TestDir state;
+    QString Folder() const { return state / "morvantix"; }
+    void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path())); }
+};
+
+TEST_F(Journals, ADamagedJournalIsReportedOnceAndChangesNothing) {
+    RenamePlan p({"a.txt", "b.txt"});
+    p.SetNames({"a2.txt", "b2.txt"});
+    p.Apply();
+    const QString journal = JournalStore(Folder()).Journals().at(0);
+    QByteArray bytes = ReadFile(journal);
+    bytes[60] = bytes[60] ^ 1;  // inside the first step
+    WriteFile(journal, bytes);
+    const auto before = p.dir.Snapshot();
+    p.prompts.messageAnswers = {IDOK};
+    EXPECT_FALSE(UndoLastApply(p.ws, Folder()).attempted);
+    EXPECT_TRUE(p.Report().startsWith(U("변경 기록을 읽을 수 없어 되돌리지 않았습니다.")));
+    EXPECT_TRUE(p.Report().contains(U("손상")));
+    EXPECT_EQ(p.dir.Snapshot(), before);
+    EXPECT_TRUE(QFile::exists(journal + ".damaged"));
+    p.prompts.messageAnswers = {IDOK};
+    UndoLastApply(p.ws, Folder());
+    EXPECT_EQ(p.Report(), U("되돌릴 변경이 없습니다."));
+}
+
+TEST_F(Journals, AFinishedApplyAsksNothingAtStart) {
+    RenamePlan p({"a.txt"});
+    p.SetNames({"b.txt"});
+    p.Apply();
+    const size_t asked = p.prompts.messages.size();
+    RecoverUnfinishedApplies(p.ws, Folder());
+    EXPECT_EQ(p.prompts.messages.size(), asked);
+}
+
+// The moment a crash comes: before the n-th move or the n-th journal write,
+// or just after that write.
+struct Crash {};
+
+class CrashingFileSystem : public PosixFileSystem {
+  public:
+    int movesLeft = 1 << 30;
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id) override {
+        if (movesLeft-- == 0)
+            throw Crash{};
+        return PosixFileSystem::MoveListed(from, to, id);
+    }
+};
+
+class CrashingJournalFile : public JournalFile {
+  public:
+    int writesLeft = 1 << 30;
+    bool afterWrite = false;
+    int Append(const QByteArray& bytes) override {
+        if (writesLeft-- == 0) {
+            if (afterWrite)
+                JournalFile::Append(bytes);
+            throw Crash{};
+        }
+        return JournalFile::Append(bytes);
+    }
+};
+
+// A folder whose files move along with it, a case change, plain renames and
+// a move into another folder; the journal records every second move.
+struct CrashScene {
+    TestDir state;
+    RenamePlan p{{"box/", "box/a.txt", "box/b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g/"},
+                 true};
+    std::map<QString, QByteArray> before = p.dir.Snapshot();
+    std::vector<RenameStep> steps;
+
+    CrashScene() {
+        p.SetNames({"crate", "a2.txt", "b2.txt", "C.txt", "d2.txt", "e2.txt", "f.txt", "g2"});
+        p.list.SetItemText(6, ColFolder, p.dir / "g");
+        for (int i = 0; i < p.list.GetItemCount(); ++i) {
+            const FileEntry& e = *p.list.GetItemData(i);
+            steps.push_back(
+                {e.path,
+                 JoinPath(p.list.GetItemText(i, ColFolder), p.list.GetItemText(i, ColNewName)),
+                 {e.device, e.inode},
+                 e.isFolder,
+                 -1});
+        }
+    }
+    QString Folder() const { return state / "morvantix"; }
+    bool Ended() const {
+        const QStringList journals = JournalStore(Folder()).Journals();
+        return !journals.isEmpty() && ReadJournal(ReadFile(journals[0])).ended;
+    }
+    // Runs the apply until the crash; true when it crashed.
+    bool Run(FileSystem& fs, std::unique_ptr<JournalFile> file) {
+        const JournalStore store(Folder());
+        ApplyJournal journal(store, std::move(file), 2);
+        RenameEngine engine(fs, nullptr, QString());
+        engine.SetLog(&journal);
+        try {
+            engine.Run(steps);
+        } catch (const Crash&) {
+            return true;
+        }
+        return false;
+    }
+    // A fresh program on the journal: answers yes to taking it back (or, when
+    // the apply ran to its end, takes it back by the command).
+    void RecoverAndExpectEverythingBack(const std::string& trace, bool crashed = true) {
+        TestWorkspace fresh;
+        if (!crashed) {
+            fresh.prompts.messageAnswers = {IDOK, IDOK};
+            UndoLastApply(fresh.ws, Folder());
+            EXPECT_EQ(p.dir.Snapshot(), before) << trace;
+            return;
+        }
+        fresh.prompts.messageAnswers = {IDYES, IDOK, IDOK};
+        RecoverUnfinishedApplies(fresh.ws, Folder());
+        EXPECT_EQ(p.dir.Snapshot(), before) << trace;
+        // Closed either way: a second start asks nothing.
+        const size_t asked = fresh.prompts.messages.size();
+        fresh.prompts.messageAnswers = {};
+        RecoverUnfinishedApplies(fresh.ws, Folder());
+        EXPECT_EQ(fresh.prompts.messages.size(), asked) << trace;
+    }
+};
+
+TEST(CrashSafety, StoppedAfterAnyNumberOfMovesEveryNameComesBack) {
+    for (int k = 0; k <= 8; ++k) {
+        CrashScene scene;
+        CrashingFileSystem fs;
+        fs.movesLeft = k;
+        const bool crashed = scene.Run(fs, std::make_unique<JournalFile>());
+        EXPECT_EQ(crashed, k < 8) << k;  // eight moves in all
+        scene.RecoverAndExpectEverythingBack("after " + std::to_string(k) + " moves", crashed);
+    }
+}
+
+TEST(CrashSafety, StoppedJustBeforeOrAfterAnyJournalWriteEveryNameComesBack) {
+    for (const bool after : {false, true}) {
+        for (int m = 0;; ++m) {
+            CrashScene scene;
+            auto file = std::make_unique<CrashingJournalFile>();
+            file->writesLeft = m;
+            file->afterWrite = after;
+            CrashingFileSystem fs;
+            if (!scene.Run(fs, std::move(file)))
+                break;  // every write passed: the apply ran to its end
+            // A crash just after the end record is a crash after a finished apply.
+            scene.RecoverAndExpectEverythingBack(
+                "write " + std::to_string(m) + (after ? " after" : " before"), !scene.Ended());
+        }
+    }
+}
+
+TEST(CrashSafety, LeavingThingsAsTheyAreClosesTheJournalAndUndoStillWorks) {
+    CrashScene scene;
+    CrashingFileSystem fs;
+    fs.movesLeft = 4;
+    ASSERT_TRUE(scene.Run(fs, std::make_unique<JournalFile>()));
+    const auto crashed = scene.p.dir.Snapshot();
+    TestWorkspace fresh;
+    fresh.prompts.messageAnswers = {IDNO};
+    RecoverUnfinishedApplies(fresh.ws, scene.Folder());
+    ASSERT_EQ(fresh.prompts.messages.size(), 1u);
+    EXPECT_EQ(fresh.prompts.messages[0].buttons, Buttons::YesNo);
+    EXPECT_TRUE(fresh.prompts.messages[0].text.startsWith(
+        U("지난번 파일 이름 변경이 끝나지 않은 채 멈추었습니다 (4개 변경됨).")));
+    EXPECT_EQ(scene.p.dir.Snapshot(), crashed);
+    RecoverUnfinishedApplies(fresh.ws, scene.Folder());
+    EXPECT_EQ(fresh.prompts.messages.size(), 1u);
+    fresh.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_EQ(UndoLastApply(fresh.ws, scene.Folder()).undone, 4);
+    EXPECT_EQ(scene.p.dir.Snapshot(), scene.before);
+}
+}  // namespace
