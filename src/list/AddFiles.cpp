@@ -23,7 +23,7 @@ const QString kFolderQuestion =
 struct Batch {
     Workspace& ws;
     ProgressTicker& ticker;
-    int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files
+    int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files, 2 cancelled
     std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
 
     // False once the user asked to stop.
@@ -72,8 +72,10 @@ void AddPath(Batch& batch, const QString& path, const FileStat& st) {
     if (st.isFolder) {
         if (batch.folderAnswer == -1) {
             const int answer = batch.ws.prompts.MessageBox(kFolderQuestion, Buttons::YesNo, path);
-            batch.folderAnswer = answer == IDNO ? 0 : 1;
+            batch.folderAnswer = answer == IDCANCEL ? 2 : answer == IDNO ? 0 : 1;
         }
+        if (batch.folderAnswer == 2)
+            return;  // Esc: the whole batch is off
         if (batch.folderAnswer == 0) {
             CollectFolderContents(batch, path);
             return;
@@ -129,8 +131,8 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
             break;
     }
     SetStatusText(ws, QString());
-    if (ticker.Stopped())
-        return;  // stopped: what was collected goes, the list stays as it was
+    if (ticker.Stopped() || batch.folderAnswer == 2)
+        return;  // stopped or cancelled: what was collected goes, the list stays as it was
 
     SortBatch(batch.collected);
     ws.list.SetRedraw(false);
