@@ -3,7 +3,10 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "MainDialog.h"
+#include "QtTranslations.h"
+#include "WindowSettings.h"
 
 namespace {
 const char kHelp[] =
@@ -19,33 +22,41 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h") {
+    const auto arguments = [&] {
+        QList<QByteArray> args;
+        for (int i = 1; i < argc; ++i)
+            args.push_back(QByteArray(argv[i]));
+        return args;
+    };
+    switch (ParseCommandLine(arguments(), {}).action) {
+        case CommandLine::Action::Help:
             std::fputs(kHelp, stdout);
             return 0;
-        }
-        if (arg == "--version") {
+        case CommandLine::Action::Version:
             std::puts("Morvantix 08.02.10 버전 (version 08.02.10)");
             return 0;
-        }
+        case CommandLine::Action::Run:
+            break;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvantix"));
     QApplication::setApplicationVersion(QStringLiteral("08.02.10"));
+    InstallQtKorean();
     // File-type icons come from the freedesktop theme; desktops without one of
     // their own get Adwaita, which the install brings.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 
-    // Paths a file manager passes ("Open With") are added as one batch.
-    QStringList paths = QApplication::arguments().mid(1);
-    paths.removeAll(QStringLiteral("--"));
+    // Paths given (a file manager's "Open With" passes them absolute, a shell
+    // relative) are added as one batch; Qt has taken its own options out of argv.
+    const QStringList paths = ParseCommandLine(arguments(), WorkingFolder()).paths;
     MainDialog window;
+    const std::unique_ptr<QSettings> settings = UserSettings();
+    RestoreWindowSettings(window, *settings);
     window.show();
     if (!paths.isEmpty())
         QTimer::singleShot(0, &window, [&] { window.DropPaths(paths); });
-    return app.exec();
+    const int result = app.exec();
+    SaveWindowSettings(window, *settings);
+    return result;
 }

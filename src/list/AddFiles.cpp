@@ -33,7 +33,7 @@ constexpr qsizetype kMaxPathBytes = PATH_MAX;
 struct Batch {
     Workspace& ws;
     ProgressTicker& ticker;
-    int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files
+    int folderAnswer = -1;  // -1 not asked, 1 folders themselves, 0 their files, 2 cancelled
     std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
     std::int64_t seen = 0;                              // items looked at, for progress
     // Everything collected existed when the batch began; an item born later is another.
@@ -113,8 +113,10 @@ void AddPath(Batch& batch, const QString& path, const FileStat& st) {
     if (st.isFolder) {
         if (batch.folderAnswer == -1) {
             const int answer = batch.ws.prompts.MessageBox(kFolderQuestion, Buttons::YesNo, path);
-            batch.folderAnswer = answer == IDNO ? 0 : 1;
+            batch.folderAnswer = answer == IDCANCEL ? 2 : answer == IDNO ? 0 : 1;
         }
+        if (batch.folderAnswer == 2)
+            return;  // Esc: the whole batch is off
         if (batch.folderAnswer == 0) {
             CollectFolderContents(batch, path);
             return;
@@ -224,8 +226,8 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
         AddPath(batch, found->path, found->st);
     }
     SetStatusText(ws, QString());
-    if (ticker.Stopped())
-        return;  // stopped: what was collected goes, the list stays as it was
+    if (ticker.Stopped() || batch.folderAnswer == 2)
+        return;  // stopped or cancelled: what was collected goes, the list stays as it was
 
     ReadDetailsIfShown(ws, batch);
     SortBatch(batch.collected);

@@ -38,7 +38,9 @@ class Prompts {
   public:
     virtual ~Prompts() = default;
 
-    // A message box. An empty caption means the application's name.
+    // A message box. An empty caption means the application's name. Esc and the
+    // close box give IDCANCEL, also on a YES/NO question; on a box with 확인
+    // alone they give IDOK.
     virtual int MessageBox(const QString& text, Buttons buttons, const QString& caption = {}) = 0;
     // Runs the parameter dialog; fills the request's values and option on IDOK.
     virtual int RunInput(InputRequest& request) = 0;

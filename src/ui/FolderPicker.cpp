@@ -41,7 +41,11 @@ FolderPicker::FolderPicker(const QString& title, const QString& initialFolder, Q
     layout->addWidget(m_status);
     layout->addWidget(buttons);
 
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The choice is the selection, which only the user (or SetSelection) makes.
+    // The tree's current index is not: a view gives itself one on focus, and
+    // that must not count as a folder chosen.
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FolderPicker::OnSelChanged);
     // Open at the home folder, the place people keep their files.
     m_tree->expand(m_model->index(QDir::homePath()));
@@ -52,13 +56,18 @@ void FolderPicker::SetSelection(const QString& path) {
     const QModelIndex index = m_model->index(path);
     if (!index.isValid())
         return;
-    m_tree->setCurrentIndex(index);
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_tree->scrollTo(index);
 }
 
+QModelIndex FolderPicker::ChosenIndex() const {
+    const QModelIndexList chosen = m_tree->selectionModel()->selectedIndexes();
+    return chosen.isEmpty() ? QModelIndex() : chosen.front();
+}
+
 void FolderPicker::OnSelChanged() {
-    const QModelIndex current = m_tree->currentIndex();
-    m_strPath = current.isValid() ? m_model->filePath(current) : QString();
+    const QModelIndex chosen = ChosenIndex();
+    m_strPath = chosen.isValid() ? m_model->filePath(chosen) : QString();
     m_status->setText(ShortenPath(m_strPath));
 }
 
@@ -67,8 +76,9 @@ int FolderPicker::DoModal() {
     m_status->setText(ShortenPath(m_strInitialFolder));
     if (!m_strInitialFolder.isEmpty())
         SetSelection(m_strInitialFolder);
-    if (exec() != QDialog::Accepted || !m_tree->currentIndex().isValid())
+    // 확인 with no folder chosen is no choice at all.
+    if (exec() != QDialog::Accepted || !ChosenIndex().isValid())
         return IDCANCEL;
-    m_strPath = m_model->filePath(m_tree->currentIndex());
+    m_strPath = m_model->filePath(ChosenIndex());
     return IDOK;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QString>
 
 class QLabel;
@@ -8,7 +9,8 @@ class QTreeView;
 class QFileSystemModel;
 
 // Picks one folder: a title line over a tree of folders, and a status line
-// that follows the selection with the shortened path.
+// that follows the selection with the shortened path. It opens with nothing
+// chosen unless given an initial folder.
 class FolderPicker : public QDialog {
     Q_OBJECT
   public:
@@ -24,6 +26,7 @@ class FolderPicker : public QDialog {
     void SetSelection(const QString& path);
 
   private:
+    QModelIndex ChosenIndex() const;
     void OnSelChanged();
 
     QString m_strTitle;

@@ -69,7 +69,7 @@ MainDialog::MainDialog(Prompts* prompts, Clipboard* clipboard, FileSystem* fs)
            clipboard ? *clipboard : *m_ownClipboard,
            ViewFlags,
            [this](int count) { UpdateItemCount(count); },
-           [this](const QString& text) { m_status->setText(text); },
+           [this](const QString& text) { SetStatus(text); },
            [this] { m_view->setFocus(); }} {
     OnInitDialog();
 }
@@ -80,8 +80,11 @@ MainDialog::~MainDialog() {
 
 void MainDialog::OnInitDialog() {
     LoadPictures();
-    m_progress = std::make_unique<ProgressDialog>(this, m_status);
+    m_progress = std::make_unique<ProgressDialog>(
+        this, m_status, [this] { UpdateItemCount(m_list.GetItemCount()); });
     m_ws.progress = m_progress.get();
+    if (auto* own = dynamic_cast<QtPrompts*>(m_ownPrompts.get()))
+        own->SetProgress(m_progress.get());
     setWindowTitle(QStringLiteral("Morvantix"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morvantix.svg")));
     setAcceptDrops(true);
@@ -166,6 +169,10 @@ QToolBar* MainDialog::BuildToolbar(int which) {
         else
             bar->addAction(m_actions[id]);
     }
+    // Screen readers say the button's own name, not the menu text with its shortcut.
+    for (QAction* action : bar->actions())
+        if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
+            button->setAccessibleName(action->toolTip());
     return bar;
 }
 
@@ -320,6 +327,15 @@ void MainDialog::UpdateItemCount(int count) {
     m_status->setText(count == 0 ? QString() : QStringLiteral("%1 개").arg(count));
 }
 
+// Progress words stand in the status line only while work runs; once it is
+// over the line shows the row count again.
+void MainDialog::SetStatus(const QString& text) {
+    if (text.isEmpty())
+        UpdateItemCount(m_list.GetItemCount());
+    else
+        m_status->setText(text);
+}
+
 void MainDialog::RefreshOptionalColumn(int n) {
     if (!TestFlagBit(ViewFlags, n)) {
         m_list.SetColumnWidth(n, 0);
@@ -363,6 +379,8 @@ void MainDialog::closeEvent(QCloseEvent* event) {
 }
 
 void MainDialog::DropPaths(const QStringList& paths) {
+    if (auto* own = dynamic_cast<QtPrompts*>(m_ownPrompts.get()); own && !paths.isEmpty())
+        own->NoteFile(paths.back());
     AddBatch(m_ws, paths);
     UpdateMenuState();
 }

@@ -36,6 +36,8 @@ class MainDialog : public QMainWindow {
     bool PreTranslateMessage(QKeyEvent* event);
     void UpdateMenuState();
     void UpdateItemCount(int count);
+    // Progress text, or with an empty text the row count.
+    void SetStatus(const QString& text);
     void RefreshOptionalColumn(int column);
     void DeleteSelectedRows();
     void LayoutControls();

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QProgressDialog>
 
-ProgressDialog::ProgressDialog(QWidget* window, QLabel* status)
-    : m_window(window), m_status(status) {}
+ProgressDialog::ProgressDialog(QWidget* window, QLabel* status, std::function<void()> whenDone)
+    : m_window(window), m_status(status), m_whenDone(std::move(whenDone)) {}
 
 ProgressDialog::~ProgressDialog() = default;
 
@@ -35,7 +35,10 @@ bool ProgressDialog::Report(const QString& text, std::int64_t done, std::int64_t
 }
 
 void ProgressDialog::Finish() {
-    if (m_dialog)
-        m_dialog->hide();
+    if (!m_dialog)
+        return;
+    m_dialog->hide();
     m_dialog.reset();
+    if (m_whenDone)
+        m_whenDone();
 }

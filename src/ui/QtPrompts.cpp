@@ -1,58 +1,32 @@
 #include "QtPrompts.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 
 #include "FolderPicker.h"
 #include "InputDialog.h"
+#include "MessageDialog.h"
+#include "Progress.h"
 
 QString ApplicationTitle() {
     return QStringLiteral("Morvantix");
 }
 
+void QtPrompts::CloseProgress() {
+    if (m_progress)
+        m_progress->Finish();
+}
+
 int QtPrompts::MessageBox(const QString& text, Buttons buttons, const QString& caption) {
-    QMessageBox box(m_owner);
-    box.setWindowTitle(caption.isEmpty() ? ApplicationTitle() : caption);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
-    switch (buttons) {
-        case Buttons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case Buttons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
-            break;
-        case Buttons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            break;
-    }
-    // Korean button texts, whatever translations the system has.
-    const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
-        {QMessageBox::Ok, "확인"},
-        {QMessageBox::Cancel, "취소"},
-        {QMessageBox::Yes, "예(&Y)"},
-        {QMessageBox::No, "아니요(&N)"}};
-    for (const auto& [button, text] : kTexts)
-        if (QAbstractButton* b = box.button(button))
-            b->setText(QString::fromUtf8(text));
-    switch (box.exec()) {
-        case QMessageBox::Yes:
-            return IDYES;
-        case QMessageBox::No:
-            return IDNO;
-        case QMessageBox::Ok:
-            return IDOK;
-        default:
-            return buttons == Buttons::YesNo ? IDNO : IDCANCEL;
-    }
+    CloseProgress();
+    MessageDialog box(m_owner, caption.isEmpty() ? ApplicationTitle() : caption, text, buttons);
+    return box.Run();
 }
 
 int QtPrompts::RunInput(InputRequest& request) {
+    CloseProgress();
     // Owned by the window so that it opens over it, not wherever the desktop likes.
     InputDialog dialog(m_owner);
     dialog.SetTexts(request.m_strPrompt, request.m_strLabel1, request.m_strLabel2);
@@ -70,30 +44,47 @@ int QtPrompts::RunInput(InputRequest& request) {
 
 std::optional<QStringList> QtPrompts::OpenFiles(const QString& title, const QString& filter,
                                                 bool several) {
-    QFileDialog dialog(nullptr, title, QString(), filter);
+    CloseProgress();
+    QFileDialog dialog(nullptr, title, StartFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    NoteFile(dialog.selectedFiles().back());
     return dialog.selectedFiles();
 }
 
 std::optional<QString> QtPrompts::SaveFile(const QString& title, const QString& filter,
                                            const QString& defaultSuffix) {
-    QFileDialog dialog(nullptr, title, QString(), filter);
+    CloseProgress();
+    QFileDialog dialog(nullptr, title, StartFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);  // the overwrite question is the dialog's own
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    NoteFile(dialog.selectedFiles().front());
     return dialog.selectedFiles().front();
 }
 
 std::optional<QString> QtPrompts::PickFolder(const QString& title) {
+    CloseProgress();
     FolderPicker picker(title, QString(), m_owner);
     if (picker.DoModal() != IDOK)
         return std::nullopt;
     return picker.GetPath();
+}
+
+void QtPrompts::NoteFile(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash >= 0)
+        m_lastFolder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString QtPrompts::StartFolder() const {
+    // Not the folder the program was started from: that is rarely where the
+    // user's files are.
+    return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
 }
 
 void QtClipboard::SetText(const QString& text) {

@@ -67,6 +67,21 @@ TEST(AddBatch, YesAddsFoldersThemselves) {
     EXPECT_EQ(t.list.GetItemText(0, ColCurrentName), "one.dir");
 }
 
+// Esc on the folder question: the user wants out, so nothing of the batch
+// comes in, neither the files before the folder nor those after it.
+TEST(AddBatch, CancellingTheFolderQuestionAddsNothing) {
+    TestDir d;
+    const QString before = d.File("a.txt"), folder = d.Folder("b"), after = d.File("c.txt");
+    d.File("b/inside.txt");
+    const QString second = d.Folder("d");
+    TestWorkspace t;
+    t.AddEntry(d / "listed.txt");
+    t.prompts.messageAnswers = {IDCANCEL};
+    AddBatch(t.ws, {before, folder, after, second});
+    EXPECT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(Paths(t), QStringList({d / "listed.txt"}));
+}
+
 TEST(AddBatch, SkipsListedPathsInAnyCaseButNotRepeatsWithinTheBatch) {
     TestDir d;
     const QString a = d.File("a.txt"), b = d.File("B.txt");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 // Every test binary runs with a real application object, headless, and keeps
@@ -10,6 +11,11 @@ int main(int argc, char** argv) {
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     QApplication app(argc, argv);
+    // Settings, the program's and Qt's own (its file dialogs keep some), go to
+    // a folder of the run, never into the home of whoever runs the tests.
+    QTemporaryDir settingsHome;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settingsHome.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,10 +3,12 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include "FolderPicker.h"
+#include "NameOps.h"
 #include "Prompts.h"
 #include "TestDir.h"
 
@@ -21,6 +23,57 @@ TEST(FolderPicker, StatusFollowsTheSelectionAndOkReturnsThePath) {
         EXPECT_EQ(picker.StatusLine()->text(),
                   folder.size() > 35 ? folder.left(35) + "..." : folder);
         picker.accept();
+    });
+    EXPECT_EQ(picker.DoModal(), IDOK);
+    EXPECT_EQ(picker.GetPath(), folder);
+}
+
+QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// The view gives itself a current folder when it gets the focus and when the
+// folders load; none of that may count as a choice, and 확인 then gives nothing.
+TEST(FolderPicker, OpensWithNothingChosenAndOkAloneChoosesNothing) {
+    FolderPicker picker(QString::fromUtf8("경로 선택"));
+    QString statusWhenShown;
+    bool selectionWhenShown = true;
+    QTimer::singleShot(0, [&] {
+        picker.activateWindow();
+        picker.Tree()->setFocus(Qt::TabFocusReason);
+        QTest::qWait(400);  // let the folders below / and the home folder load
+        statusWhenShown = picker.StatusLine()->text();
+        selectionWhenShown = picker.Tree()->selectionModel()->hasSelection();
+        QPushButton* ok = ButtonNamed(&picker, QString::fromUtf8("확인"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    EXPECT_EQ(statusWhenShown, "");
+    EXPECT_FALSE(selectionWhenShown);
+    EXPECT_EQ(picker.GetPath(), "");
+}
+
+TEST(FolderPicker, AFolderClickedIsTheChoice) {
+    TestDir d;
+    const QString folder = d.Folder("picked");
+    FolderPicker picker(QString::fromUtf8("경로 선택"));
+    QTimer::singleShot(0, [&] {
+        picker.SetSelection(folder);  // brings the folder into view
+        picker.Tree()->selectionModel()->clearSelection();
+        QTest::qWait(200);
+        const QModelIndex index = picker.Tree()->currentIndex();
+        ASSERT_TRUE(index.isValid());
+        picker.Tree()->scrollTo(index);
+        QTest::qWait(50);
+        const QRect cell = picker.Tree()->visualRect(index);
+        ASSERT_TRUE(picker.Tree()->viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(picker.Tree()->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(picker.StatusLine()->text(), ShortenPath(folder));
+        QTest::mouseClick(ButtonNamed(&picker, QString::fromUtf8("확인")), Qt::LeftButton);
     });
     EXPECT_EQ(picker.DoModal(), IDOK);
     EXPECT_EQ(picker.GetPath(), folder);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -267,5 +268,33 @@ TEST(Screen, HangulHasGlyphsAndTheWindowIsNotBlank) {
         for (int x = 0; x < shot.width(); x += 3)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20);  // text, icons and frames, not one flat colour
+}
+}  // namespace
+
+namespace {
+// Screen readers say each toolbar button by its command name alone, the same
+// as its tooltip: no tab, no shortcut.
+TEST(MainWindow, ToolbarButtonsHaveCleanAccessibleNames) {
+    Window w;
+    int buttons = 0;
+    for (QToolBar* bar : {w.dialog.ToolbarEdit(), w.dialog.ToolbarList()}) {
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            QWidget* button = bar->widgetForAction(a);
+            ASSERT_NE(button, nullptr);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(face, nullptr);
+            const QString name = face->text(QAccessible::Name);
+            EXPECT_EQ(name, a->toolTip());
+            EXPECT_FALSE(name.contains(u'\t')) << name.toStdString();
+            ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 20);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  w.dialog.ToolbarEdit()->widgetForAction(w.dialog.Action(ID_APPLY_RENAMES)))
+                  ->text(QAccessible::Name),
+              U("실제 파일 변경"));
 }
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// What the command line asks for. Arguments are the platform's bytes; paths
+// become the program's path text only after they are made absolute, so a
+// name that is not UTF-8 reaches the list byte for byte.
+struct CommandLine {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    QStringList paths;
+};
+
+// `args` without the program's name. Before "--", "--help"/"-h" and
+// "--version" are options; everything else, and everything after "--", is a
+// path. Relative paths are taken from `workingFolder` (getcwd's bytes); with
+// no working folder they are left out.
+CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& workingFolder);
+
+// `path` made absolute against `folder`: "." and empty steps dropped, and a
+// leading ".." taking one step off the folder (which getcwd gives without
+// links, so this is where the system would go too). Absolute paths are kept
+// as given; a relative path without a folder gives nothing.
+QByteArray ResolveAgainst(const QByteArray& folder, const QByteArray& path);
+
+// The working folder as getcwd gives it; empty when it cannot be had (it was
+// removed, say).
+QByteArray WorkingFolder();

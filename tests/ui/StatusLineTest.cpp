@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "Columns.h"
+#include "CommandIds.h"
+#include "FileSystem.h"
+#include "MainDialog.h"
+#include "MessageDialog.h"
+#include "ModalDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDir.h"
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Renames slowly enough for the window to show its progress, and notes what
+// the status line says meanwhile.
+class SlowFileSystem : public PosixFileSystem {
+  public:
+    QLabel* status = nullptr;
+    QStringList seen;
+    int RenameNoReplace(const char* from, const char* to) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (status && (seen.isEmpty() || seen.back() != status->text()))
+            seen.push_back(status->text());
+        return PosixFileSystem::RenameNoReplace(from, to);
+    }
+};
+
+// After a pass that showed its progress in the status line, the line shows
+// the row count again, not the last progress words.
+TEST(StatusLine, ShowsTheCountAgainAfterALongPass) {
+    TestDir d;
+    QStringList paths;
+    for (int i = 0; i < 600; ++i)
+        paths.push_back(d.File(QStringLiteral("f%1.txt").arg(i)));
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    SlowFileSystem fs;
+    MainDialog window(&prompts, &clipboard, &fs);
+    fs.status = window.Status();
+    window.DropPaths(paths);
+    ASSERT_EQ(window.List().GetItemCount(), 600);
+    for (int i = 0; i < 600; ++i)
+        window.List().SetItemText(i, ColNewName, QStringLiteral("g%1.txt").arg(i));
+
+    window.OnCommand(ID_APPLY_RENAMES);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, U("파일 이름을 변경하였습니다."));
+    ASSERT_FALSE(fs.seen.filter(U("파일 이름 변경 중...")).isEmpty())
+        << fs.seen.join('|').toStdString();
+    EXPECT_EQ(window.Status()->text(), U("600 개"));
+}
+
+// A batch of paths that are all listed already leaves the count standing; an
+// empty list leaves the line empty.
+TEST(StatusLine, ABatchOfListedPathsLeavesTheCount) {
+    TestDir d;
+    const QString a = d.File("a.txt"), b = d.File("b.txt");
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    MainDialog window(&prompts, &clipboard);
+    window.DropPaths({d / "missing.txt"});
+    EXPECT_EQ(window.Status()->text(), "");
+    window.DropPaths({a, b});
+    EXPECT_EQ(window.Status()->text(), U("2 개"));
+    window.DropPaths({b, a});
+    EXPECT_EQ(window.Status()->text(), U("2 개"));
+}
+
+// Esc on the real folder question ends the batch: no walk, no rows.
+TEST(StatusLine, EscOnTheRealFolderQuestionAddsNothing) {
+    TestDir d;
+    const QString file = d.File("a.txt"), folder = d.Folder("photos");
+    d.File("photos/1.jpg");
+    d.File("photos/deep/2.jpg");
+    MainDialog window;  // the real message boxes
+    QString question;
+    ModalDriver driver([&](QWidget* box) {
+        question = static_cast<MessageDialog*>(box)->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    window.DropPaths({file, folder});
+    EXPECT_EQ(driver.opened, 1);
+    EXPECT_EQ(question, folder);
+    EXPECT_EQ(window.List().GetItemCount(), 0);
+    EXPECT_EQ(window.Status()->text(), "");
+}
+}  // namespace
