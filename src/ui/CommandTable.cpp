@@ -103,10 +103,16 @@ constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,
 
 constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE, ID_CHANGE_CASE, ID_COMPOSE_NFC};
 
+// One menu a line, in the order of the bar.
+// clang-format off
 constexpr MenuInfo kMenus[] = {
-    {"파일(&F)", kFileMenu},  {"편집(&E)", kEditMenu},      {"보기(&V)", kViewMenu},
-    {"기능(&T)", kToolsMenu}, {"도구(&O)", kMoreToolsMenu},
+    {"파일(&F)", kFileMenu},
+    {"편집(&E)", kEditMenu},
+    {"보기(&V)", kViewMenu},
+    {"기능(&T)", kToolsMenu},
+    {"도구(&O)", kMoreToolsMenu},
 };
+// clang-format on
 
 constexpr int kEditBar[] = {ID_APPLY_RENAMES,   0, ID_REPLACE_TEXT, ID_PREPEND_TEXT,
                             ID_APPEND_TEXT,     0, ID_DELETE_NAME,  ID_DELETE_RANGE,
