@@ -22,6 +22,7 @@ bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
 	@./build/bench/bench/morvantix_bench
+	@./build/bench/bench/morvantix_marks_bench
 
 # Each fuzzer runs FUZZ_SECONDS (default 60) on its corpus; new finds join the corpus.
 FUZZ_SECONDS ?= 60

@@ -1,7 +1,8 @@
 #include "PlanMarks.h"
 
 #include <climits>
-#include <optional>
+
+#include <QHashFunctions>
 
 #include "AsciiCase.h"
 #include "NativePath.h"
@@ -51,6 +52,8 @@ std::uint64_t HashOn(std::uint64_t h, QStringView text) {
     return h;
 }
 constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+// How many rows ahead a hash table slot is fetched into the cache.
+constexpr size_t kAhead = 8;
 
 // Rows by a 64-bit hash, open addressing; the caller decides what equal means.
 class RowTable {
@@ -75,6 +78,7 @@ class RowTable {
                 return held;
         }
     }
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
     template <typename Equal>
     int Find(std::uint64_t hash, const std::vector<std::uint64_t>& hashes, Equal equal) const {
         for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
@@ -91,35 +95,51 @@ class RowTable {
     size_t m_mask;
 };
 
-// Present paths of every row, built only when some target is found taken.
+// Present paths of every row, exactly as they are.
 class PresentPaths {
   public:
-    explicit PresentPaths(std::span<const PlanMarkRow> rows) : m_rows(rows) {}
+    explicit PresentPaths(std::span<const PlanMarkRow> rows)
+        : m_rows(rows), m_table(rows.size()), m_hashes(rows.size()) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QStringView path = *rows[i].path;
+            const qsizetype cut = path.lastIndexOf(u'/');
+            m_hashes[i] = cut < 0 ? HashOf({}, path) : HashOf(path.left(cut), path.mid(cut + 1));
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i + kAhead < rows.size())
+                m_table.Prefetch(m_hashes[i + kAhead]);
+            const QString& path = *rows[i].path;
+            m_table.FindOrAdd(m_hashes[i], int(i), m_hashes,
+                              [&](int held) { return *m_rows[held].path == path; });
+        }
+    }
+    // The hash of the present path folder + "/" + name, from its two pieces.
+    static std::uint64_t HashOf(QStringView folder, QStringView name) {
+        return qHash(folder) * 0x9E3779B97F4A7C15ULL ^ qHash(name);
+    }
+    void Prefetch(std::uint64_t hash) const { m_table.Prefetch(hash); }
     // The first row whose present path is folder + "/" + name, or -1.
-    int RowAt(const QString& folder, const QString& name) {
-        if (!m_table)
-            Build();
-        const std::uint64_t h =
-            HashOn<false>(HashOn<false>(HashOn<false>(kHashStart, folder), u"/"), name);
-        return m_table->Find(h, m_hashes,
-                             [&](int row) { return IsPathOf(*m_rows[row].path, folder, name); });
+    int RowAt(std::uint64_t hash, const QString& folder, const QString& name) const {
+        return m_table.Find(hash, m_hashes,
+                            [&](int row) { return IsPathOf(*m_rows[row].path, folder, name); });
     }
 
   private:
-    void Build() {
-        m_table.emplace(m_rows.size());
-        m_hashes.resize(m_rows.size());
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            const QString& path = *m_rows[i].path;
-            m_hashes[i] = HashOn<false>(kHashStart, path);
-            m_table->FindOrAdd(m_hashes[i], int(i), m_hashes,
-                               [&](int held) { return *m_rows[held].path == path; });
-        }
-    }
     std::span<const PlanMarkRow> m_rows;
-    std::optional<RowTable> m_table;
+    RowTable m_table;
     std::vector<std::uint64_t> m_hashes;
 };
+
+PlanSummary Summarize(const std::vector<std::uint8_t>& marks) {
+    PlanSummary summary;
+    summary.rows = int(marks.size());
+    for (std::uint8_t mark : marks) {
+        summary.changes += (mark & kChanges) != 0;
+        summary.problems += ProblemOf(mark) != None;
+        summary.hints += (mark & kDecomposed) != 0;
+    }
+    return summary;
+}
 
 }  // namespace
 
@@ -140,16 +160,16 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
                      std::vector<std::uint8_t>* marks) {
     const size_t n = rows.size();
     marks->assign(n, 0);
-    std::vector<std::uint64_t> hashes(n);
-    RowTable targets(n);
-    PresentPaths present(rows);
+    auto problemOf = [&](size_t i) { return ProblemOf((*marks)[i]); };
+    auto setProblem = [&](size_t i, Problem problem) {
+        (*marks)[i] = ((*marks)[i] & ~kProblemBits) | problem;
+    };
 
-    // Rows of one folder mostly follow each other: hash and list it once per run.
+    // 1. Each row alone: what it is, and the hash of its target, A-Z folded.
+    // Rows of one folder mostly follow each other: the folder is hashed once per run.
+    std::vector<std::uint64_t> hashes(n);
     const QString* hashedFolder = nullptr;
     std::uint64_t folderHash = 0;
-    const QString* listedFolder = nullptr;
-    const QSet<QString>* listed = nullptr;
-
     for (size_t i = 0; i < n; ++i) {
         const QString& folder = *rows[i].folder;
         const QString& name = *rows[i].name;
@@ -158,55 +178,72 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
         const QStringView presentName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
         if (HasDecomposedHangul(name) || HasDecomposedHangul(presentName))
             mark |= kDecomposed;
-        const bool changes = !IsPathOf(path, folder, name);
-        if (changes) {
+        if (!IsPathOf(path, folder, name)) {
             mark |= kChanges;
-            if (const Problem problem = NameProblem(folder, name)) {
-                mark |= problem;
-                continue;  // it fails on its own and aims at no target
-            }
+            mark |= NameProblem(folder, name);  // such a row aims at no target
         }
-
         if (!hashedFolder || (hashedFolder != &folder && *hashedFolder != folder)) {
             hashedFolder = &folder;
             folderHash = HashOn<true>(HashOn<true>(kHashStart, folder), u"/");
         }
         hashes[i] = HashOn<true>(folderHash, name);
+    }
+
+    // 2. Rows aiming at one target, both marked. The table is far larger than
+    // the caches, so each slot is fetched some rows ahead of its use.
+    RowTable targets(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            targets.Prefetch(hashes[i + kAhead]);
+        if (problemOf(i) != None)
+            continue;
+        const QString& folder = *rows[i].folder;
+        const QString& name = *rows[i].name;
         const int earlier = targets.FindOrAdd(hashes[i], int(i), hashes, [&](int held) {
             return EqualsIgnoringAsciiCase(name, *rows[held].name) &&
                    EqualsIgnoringAsciiCase(folder, *rows[held].folder);
         });
         if (earlier >= 0) {
-            mark = (mark & ~kProblemBits) | SameTarget;
-            std::uint8_t& other = (*marks)[earlier];
-            other = (other & ~kProblemBits) | SameTarget;
-            continue;
+            setProblem(i, SameTarget);
+            setProblem(size_t(earlier), SameTarget);
         }
-        if (!changes)
-            continue;
+    }
 
+    // 3. Targets the disk already has, one listing per run of a folder.
+    std::vector<int> taken;
+    const QString* listedFolder = nullptr;
+    const QSet<QString>* listed = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        if (!((*marks)[i] & kChanges) || problemOf(i) != None)
+            continue;
+        const QString& folder = *rows[i].folder;
         if (!listedFolder || (listedFolder != &folder && *listedFolder != folder)) {
             listedFolder = &folder;
             listed = disk.NamesIn(folder);
         }
-        if (!listed || !listed->contains(name))
-            continue;
-        // Taken now; free by its turn only if an earlier row moves that item away.
-        const int holder = present.RowAt(folder, name);
-        const bool movedAway = holder >= 0 && size_t(holder) < i && ((*marks)[holder] & kChanges) &&
-                               ProblemOf((*marks)[holder]) == None;
-        if (!movedAway)
-            mark |= TargetExists;
+        if (listed && listed->contains(*rows[i].name))
+            taken.push_back(int(i));
     }
+    if (taken.empty())
+        return Summarize(*marks);
 
-    PlanSummary summary;
-    summary.rows = int(n);
-    for (std::uint8_t mark : *marks) {
-        summary.changes += (mark & kChanges) != 0;
-        summary.problems += ProblemOf(mark) != None;
-        summary.hints += (mark & kDecomposed) != 0;
+    // 4. A taken target is free by its turn only if an earlier row, itself
+    // sound, moves the item there away. Rows in order, so earlier verdicts stand.
+    PresentPaths present(rows);
+    std::vector<std::uint64_t> takenHashes(taken.size());
+    for (size_t k = 0; k < taken.size(); ++k)
+        takenHashes[k] = present.HashOf(*rows[taken[k]].folder, *rows[taken[k]].name);
+    for (size_t k = 0; k < taken.size(); ++k) {
+        if (k + kAhead < taken.size())
+            present.Prefetch(takenHashes[k + kAhead]);
+        const size_t i = size_t(taken[k]);
+        const int holder = present.RowAt(takenHashes[k], *rows[i].folder, *rows[i].name);
+        const bool movedAway = holder >= 0 && size_t(holder) < i && ((*marks)[holder] & kChanges) &&
+                               problemOf(holder) == None;
+        if (!movedAway)
+            setProblem(i, TargetExists);
     }
-    return summary;
+    return Summarize(*marks);
 }
 
 QString PlanMarkReason(std::uint8_t mark) {

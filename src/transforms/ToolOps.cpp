@@ -88,40 +88,37 @@ bool IsApostrophe(QChar c) {
 // Words are runs of letters, marks and digits (an apostrophe between letters
 // stays inside a word, as in "don't"); raw bytes count as letters of a word,
 // since they are mostly letters of a legacy code page.
-QString TitleWords(const QString& lower) {
-    QString out;
-    out.reserve(lower.size());
+QString TitleWords(QString text) {
     bool inWord = false;
-    const qsizetype n = lower.size();
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = lower[i];
-        if (c.isSurrogate() && IsLoneSurrogate(lower, i)) {
-            out += c;
+        const QChar c = text[i];
+        if (c.isSurrogate() && IsLoneSurrogate(text, i)) {
             inWord = true;
             continue;
         }
-        char32_t code = c.unicode();
-        const bool pair = c.isHighSurrogate();
-        if (pair)
-            code = QChar::surrogateToUcs4(c, lower[i + 1]);
-        if (IsApostrophe(c) && inWord && i + 1 < n && lower[i + 1].isLetter()) {
-            out += c;
+        if (IsApostrophe(c) && inWord && i + 1 < n && text[i + 1].isLetter())
             continue;
-        }
+        const bool pair = c.isHighSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
         const bool wordChar = QChar::isLetterOrNumber(code) || QChar::isMark(code);
-        if (wordChar && !inWord && QChar::isLetter(code))
-            code = QChar::toTitleCase(code);
-        inWord = wordChar;
-        if (QChar::requiresSurrogates(code)) {
-            out += QChar(QChar::highSurrogate(code));
-            out += QChar(QChar::lowSurrogate(code));
-        } else {
-            out += QChar(char16_t(code));
+        if (wordChar && !inWord && QChar::isLetter(code)) {
+            // Title case keeps a letter in its plane, so it takes the same units.
+            const char32_t title = QChar::toTitleCase(code);
+            if (title != code && QChar::requiresSurrogates(title) == pair) {
+                if (pair) {
+                    text[i] = QChar(QChar::highSurrogate(title));
+                    text[i + 1] = QChar(QChar::lowSurrogate(title));
+                } else {
+                    text[i] = QChar(char16_t(title));
+                }
+            }
         }
+        inWord = wordChar;
         if (pair)
             ++i;
     }
-    return out;
+    return text;
 }
 
 }  // namespace
@@ -156,15 +153,14 @@ QString ChangeCase(const QString& text, LetterCase letterCase) {
 }
 
 QString ChangeNameCase(const QString& name, bool isFolder, LetterCase letterCase, NamePart part) {
-    if (part == NamePart::Both && letterCase != LetterCase::Title)
+    // An extension starts with its dot, which ends a word: the whole name at
+    // once gives the same as stem and extension apart.
+    if (part == NamePart::Both)
         return ChangeCase(name, letterCase);
     const NameParts parts = SplitName(name, isFolder);
-    const QString stem =
-        part == NamePart::Extension ? parts.stem : ChangeCase(parts.stem, letterCase);
-    // The extension's words start after its dot, so title case gives ".Jpg".
-    const QString extension =
-        part == NamePart::Stem ? parts.extension : ChangeCase(parts.extension, letterCase);
-    return stem + extension;
+    if (part == NamePart::Stem)
+        return ChangeCase(parts.stem, letterCase) + parts.extension;
+    return parts.stem + ChangeCase(parts.extension, letterCase);
 }
 
 QString ComposeNfc(const QString& text) {
