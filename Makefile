@@ -23,6 +23,7 @@ bench:
 	@cmake --build --preset bench
 	@./build/bench/bench/morvantix_bench
 	@./build/bench/bench/morvantix_journal_bench
+	@./build/bench/bench/morvantix_marks_bench
 
 # Each fuzzer runs FUZZ_SECONDS (default 60) on its corpus; new finds join the corpus.
 FUZZ_SECONDS ?= 60

@@ -81,6 +81,11 @@ PICTURES = {
     "ext-delete": tag(3, 24) + text(15, 15.5, ".ext", 8.5) + minus(31, 12),
     "ext-add": tag(3, 24) + text(15, 15.5, ".ext", 8.5) + plus(31, 12),
     "ext-change": MARK + text(9, 15.5, ".a", 9) + arrow(15, 12, 23, 12) + text(30, 15.5, ".b", 9, BLUE),
+    # the tools menu
+    "regex-replace": MARK + text(9, 15.5, ".*", 10, RED) + arrow(16, 12, 24, 12) + text(31, 15.5, "\\1", 8.5, BLUE),
+    "change-case": tag() + text(13.5, 15.5, "a", 9.5) + text(19, 15.5, "/", 8, BLUE) + text(24.5, 15.5, "A", 9.5, BLUE),
+    "compose-nfc": (text(9, 16, "ㅎㅏ", 7.5, RED) + arrow(16, 12, 24, 12) + text(31, 16.5, "하", 10, BLUE))
+    .replace('font-family="', 'font-family="NanumGothic, '),  # Hangul needs a Hangul font
 }
 
 ICON = svg(

@@ -78,6 +78,7 @@ void ListControl::PublishPendingRows() {
 void ListControl::DeleteAllItems() {
     beginResetModel();
     m_rows.clear();
+    m_marks.clear();
     m_published = 0;
     m_dirtyFirst = m_dirtyLast = -1;
     endResetModel();
@@ -293,6 +294,28 @@ void ListControl::SetRedraw(bool on) {
     PublishPendingRows();
 }
 
+void ListControl::SetRowMarks(std::vector<std::uint8_t> marks) {
+    // Tell the views about the stretch that changed, and only that.
+    const size_t shown = static_cast<size_t>(m_published);
+    size_t first = shown, last = 0;
+    for (size_t i = 0; i < shown; ++i) {
+        const std::uint8_t before = i < m_marks.size() ? m_marks[i] : 0;
+        const std::uint8_t after = i < marks.size() ? marks[i] : 0;
+        if (before != after) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    m_marks = std::move(marks);
+    if (first < shown)
+        emit dataChanged(index(int(first), 0), index(int(last), kColumns - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+std::uint8_t ListControl::GetRowMark(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < m_marks.size() ? m_marks[row] : 0;
+}
+
 int ListControl::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_published;
 }
@@ -315,6 +338,11 @@ QVariant ListControl::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(m_alignment[index.column()]);
+        case Qt::BackgroundRole:
+        case Qt::ToolTipRole: {
+            const std::uint8_t mark = GetRowMark(index.row());
+            return mark && m_markLook ? m_markLook(mark, role) : QVariant();
+        }
         default:
             return {};
     }

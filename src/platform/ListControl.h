@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,6 +72,14 @@ class ListControl : public QAbstractTableModel {
     void SetRedraw(bool on);
     bool IsRedrawOn() const { return m_redraw; }
 
+    // One small code per row, kept apart from the rows (a byte each), that
+    // views show through `look` as the row's colour and tooltip. Rows past
+    // the end of the marks, and marks of 0, show nothing.
+    using MarkLook = std::function<QVariant(std::uint8_t mark, int role)>;
+    void SetMarkLook(MarkLook look) { m_markLook = std::move(look); }
+    void SetRowMarks(std::vector<std::uint8_t> marks);
+    std::uint8_t GetRowMark(int row) const;
+
     // QAbstractItemModel.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -107,4 +116,6 @@ class ListControl : public QAbstractTableModel {
     bool m_redraw = true;
     int m_published = 0;  // rows the views have been told about
     int m_dirtyFirst = -1, m_dirtyLast = -1;
+    std::vector<std::uint8_t> m_marks;
+    MarkLook m_markLook;
 };

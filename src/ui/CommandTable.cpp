@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "Sorting.h"
 #include "TextExchange.h"
+#include "ToolCommands.h"
 #include "TransformCommands.h"
 #include "UndoApply.h"
 #include "Workspace.h"
@@ -63,6 +64,19 @@ constexpr CommandInfo kCommands[] = {
     {ID_FOLDER_AFTER, "경로명 뒤에", R::Rows, T::List, "folder-after", OnFolderAfter},
     {ID_UNIFY_FOLDER, "경로 통일하기", R::Rows, T::List, "unify-folder", OnUnifyFolder},
     {ID_APP_VERSION, "버전(H)", R::Always, T::None, nullptr, ShowVersion},
+    {ID_REGEX_REPLACE, "정규식 바꾸기", R::Rows, T::None, "regex-replace", OnRegexReplace},
+    {ID_CHANGE_CASE, "대소문자 바꾸기", R::Rows, T::None, "change-case", OnChangeCase},
+    {ID_COMPOSE_NFC, "한글 자모 합치기 (NFC)", R::Rows, T::None, "compose-nfc", OnComposeNfc},
+};
+
+struct CommandTip {
+    int id;
+    const char* text;
+};
+constexpr CommandTip kToolTips[] = {
+    {ID_REGEX_REPLACE, "정규식에 맞는 부분을 바꿉니다. \\1~\\9는 괄호로 묶은 부분입니다."},
+    {ID_CHANGE_CASE, "이름이나 확장자의 대소문자를 바꿉니다."},
+    {ID_COMPOSE_NFC, "맥에서 온 풀어쓴 한글(NFD)을 보통의 한글(NFC)로 합칩니다."},
 };
 
 constexpr int kFileMenu[] = {ID_ADD_FILES,
@@ -91,12 +105,18 @@ constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,
                               ID_EXT_DELETE,    ID_EXT_ADD,      ID_EXT_CHANGE,      0,
                               ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER};
 
+constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE, ID_CHANGE_CASE, ID_COMPOSE_NFC};
+
+// One menu a line, in the order of the bar.
+// clang-format off
 constexpr MenuInfo kMenus[] = {
     {"파일(&F)", kFileMenu},
     {"편집(&E)", kEditMenu},
     {"보기(&V)", kViewMenu},
     {"기능(&T)", kToolsMenu},
+    {"도구(&O)", kMoreToolsMenu},
 };
+// clang-format on
 
 constexpr int kEditBar[] = {ID_APPLY_RENAMES,   0, ID_REPLACE_TEXT, ID_PREPEND_TEXT,
                             ID_APPEND_TEXT,     0, ID_DELETE_NAME,  ID_DELETE_RANGE,
@@ -116,6 +136,13 @@ const CommandInfo* FindCommand(int id) {
     for (const CommandInfo& c : kCommands)
         if (c.id == id)
             return &c;
+    return nullptr;
+}
+
+const char* CommandToolTip(int id) {
+    for (const CommandTip& tip : kToolTips)
+        if (tip.id == id)
+            return tip.text;
     return nullptr;
 }
 

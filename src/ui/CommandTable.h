@@ -30,6 +30,8 @@ inline constexpr int ViewColumnOf(int id) {
 
 std::span<const CommandInfo> Commands();
 const CommandInfo* FindCommand(int id);
+// A longer tooltip than the menu text, for the commands that have one; nullptr otherwise.
+const char* CommandToolTip(int id);
 
 // The menu bar: drop-down menus of command numbers (0 is a separator), then
 // the command that stands on the bar itself.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -23,9 +24,11 @@
 #include "FileSystem.h"
 #include "IconQuery.h"
 #include "ListEditing.h"
+#include "Progress.h"
 #include "ProgressDialog.h"
 #include "QtPrompts.h"
 #include "ReportView.h"
+#include "RowMarks.h"
 #include "TransformCommands.h"
 #include "UndoApply.h"
 #include "ViewFlags.h"
@@ -51,6 +54,41 @@ const ColumnLook kColumnLooks[ListControl::kColumns] = {
     {"파일크기", Qt::AlignRight, 0},  {"변경시각", Qt::AlignLeft, 0},
     {"생성시각", Qt::AlignLeft, 0},
 };
+
+// A row that will fail is tinted red; one that only holds decomposed Hangul, yellow.
+QVariant MarkLook(std::uint8_t mark, int role) {
+    if (role == Qt::ToolTipRole)
+        return PlanMarkReason(mark);
+    if (PlanMark::ProblemOf(mark) != PlanMark::None)
+        return QColor(255, 214, 214);
+    if (mark & PlanMark::kDecomposed)
+        return QColor(255, 243, 196);
+    return {};
+}
+
+// Commands after which the plan is as it was: no marking needed.
+bool LeavesPlanAlone(int id) {
+    switch (id) {
+        case ID_COPY_NAMES:
+        case ID_SAVE_NAMES:
+        case ID_COPY_PATHS:
+        case ID_SAVE_PATHS:
+        case ID_VIEW_FULLPATH:
+        case ID_VIEW_SIZE:
+        case ID_VIEW_MODIFIED:
+        case ID_VIEW_CREATED:
+        case ID_APP_VERSION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Commands after which the folders may hold other names than they did.
+bool ChangesTheDisk(int id) {
+    return id == ID_APPLY_RENAMES || id == ID_ADD_FILES || id == ID_LOAD_PATHS ||
+           id == ID_CLEAR_LIST;
+}
 }  // namespace
 
 MainDialog::MainDialog(Prompts* prompts, Clipboard* clipboard, FileSystem* fs)
@@ -85,6 +123,8 @@ void MainDialog::OnInitDialog() {
     m_ws.progress = m_progress.get();
     if (auto* own = dynamic_cast<QtPrompts*>(m_ownPrompts.get()))
         own->SetProgress(m_progress.get());
+    m_folderNames = std::make_unique<FolderListingCache>(m_ws.fs);
+    m_list.SetMarkLook(MarkLook);
     setWindowTitle(QStringLiteral("Morvantix"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morvantix.svg")));
     setAcceptDrops(true);
@@ -136,6 +176,8 @@ void MainDialog::BuildMenus() {
         if (command.picture)
             action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(command.picture)));
         action->setCheckable(command.rule == EnableRule::Check);
+        if (const char* tip = CommandToolTip(command.id))
+            action->setToolTip(QString::fromUtf8(tip));
         const int id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_actions[id] = action;
@@ -147,6 +189,8 @@ void MainDialog::BuildMenus() {
                 menu->addSeparator();
             else
                 menu->addAction(m_actions[id]);
+            if (id != 0 && CommandToolTip(id))
+                menu->setToolTipsVisible(true);
         }
     }
     menuBar()->addAction(m_actions[kMenuBarCommand]);
@@ -210,6 +254,8 @@ bool MainDialog::OnCommand(int id) {
     if (!FindCommand(id))
         return false;
     RunHandler(id);
+    if (!LeavesPlanAlone(id))
+        RefreshMarks(ChangesTheDisk(id));
     UpdateMenuState();
     return true;
 }
@@ -251,16 +297,19 @@ bool MainDialog::PreTranslateMessage(QKeyEvent* event) {
         switch (event->key()) {
             case Qt::Key_Delete:
                 DeleteSelectedRows();
+                RefreshMarks();
                 UpdateMenuState();
                 return true;
             case Qt::Key_Comma:
             case Qt::Key_Less:
                 MoveSelectedUp(m_ws);
+                RefreshMarks();
                 UpdateMenuState();
                 return true;
             case Qt::Key_Period:
             case Qt::Key_Greater:
                 MoveSelectedDown(m_ws);
+                RefreshMarks();
                 UpdateMenuState();
                 return true;
             case Qt::Key_Escape:
@@ -324,7 +373,21 @@ void MainDialog::UpdateMenuState() {
 void MainDialog::UpdateItemCount(int count) {
     if (count == 0)
         UpdateMenuState();
-    m_status->setText(count == 0 ? QString() : QStringLiteral("%1 개").arg(count));
+    QString text = count == 0 ? QString() : QStringLiteral("%1 개").arg(count);
+    // The plan's figures, once the rows as they stand have been marked.
+    if (count > 0 && m_planSummary.rows == count)
+        text += QStringLiteral(" · 바뀔 이름 %1개 · 문제 %2개")
+                    .arg(GroupedCount(m_planSummary.changes), GroupedCount(m_planSummary.problems));
+    if (count > 0 && m_planSummary.rows == count && m_planSummary.hints > 0)
+        text += QStringLiteral(" · 풀어쓴 한글 %1개").arg(GroupedCount(m_planSummary.hints));
+    m_status->setText(text);
+}
+
+void MainDialog::RefreshMarks(bool dropListings) {
+    if (dropListings)
+        m_folderNames->Clear();
+    m_planSummary = MarkRows(m_list, *m_folderNames);
+    UpdateItemCount(m_list.GetItemCount());
 }
 
 // Progress words stand in the status line only while work runs; once it is
@@ -359,6 +422,7 @@ void MainDialog::DeleteSelectedRows() {
 
 void MainDialog::OnListDblClk() {
     OnEditDirect(m_ws);
+    RefreshMarks();
     UpdateMenuState();
 }
 
@@ -382,6 +446,7 @@ void MainDialog::DropPaths(const QStringList& paths) {
     if (auto* own = dynamic_cast<QtPrompts*>(m_ownPrompts.get()); own && !paths.isEmpty())
         own->NoteFile(paths.back());
     AddBatch(m_ws, paths);
+    RefreshMarks(true);
     UpdateMenuState();
 }
 

@@ -8,6 +8,7 @@
 
 #include "IconCache.h"
 #include "ListControl.h"
+#include "PlanMarks.h"
 #include "Workspace.h"
 
 class QAction;
@@ -19,6 +20,7 @@ class Clipboard;
 class FileSystem;
 class ReportView;
 class ProgressDialog;
+class FolderListingCache;
 
 // The one window: the list between two toolbars, the menu bar, the status
 // line, and the routing of every command and key.
@@ -38,6 +40,9 @@ class MainDialog : public QMainWindow {
     void UpdateItemCount(int count);
     // Progress text, or with an empty text the row count.
     void SetStatus(const QString& text);
+    // Marks the rows whose planned change will fail and counts them into the
+    // status line; dropListings reads the folders from the disk again.
+    void RefreshMarks(bool dropListings = false);
     void RefreshOptionalColumn(int column);
     void DeleteSelectedRows();
     void LayoutControls();
@@ -84,6 +89,8 @@ class MainDialog : public QMainWindow {
     std::map<int, QAction*> m_actions;
     std::unique_ptr<ProgressDialog> m_progress;
     Workspace m_ws;
+    std::unique_ptr<FolderListingCache> m_folderNames;
+    PlanSummary m_planSummary;
     bool m_menuStatePending = false;
     bool m_closing = false;
 };

@@ -48,12 +48,13 @@ TEST(MainWindow, MenusCarryTheirExactTexts) {
     Window w;
     EXPECT_EQ(w.dialog.windowTitle(), "Morvantix");
     const QList<QAction*> bar = w.dialog.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 5);
+    ASSERT_EQ(bar.size(), 6);
     EXPECT_EQ(bar[0]->text(), U("파일(&F)"));
     EXPECT_EQ(bar[1]->text(), U("편집(&E)"));
     EXPECT_EQ(bar[2]->text(), U("보기(&V)"));
     EXPECT_EQ(bar[3]->text(), U("기능(&T)"));
-    EXPECT_EQ(bar[4]->text(), U("버전(H)"));
+    EXPECT_EQ(bar[4]->text(), U("도구(&O)"));
+    EXPECT_EQ(bar[5]->text(), U("버전(H)"));
     EXPECT_EQ(w.MenuTexts(0),
               QStringList(
                   {U("경로목록에 파일 추가하기\tCtrl+O"), "-", U("실제 파일 변경\tCtrl+S"),

@@ -1,0 +1,33 @@
+#include "RowMarks.h"
+
+#include <vector>
+
+#include "Columns.h"
+#include "FileSystem.h"
+#include "ListControl.h"
+
+const QSet<QString>* FolderListingCache::NamesIn(const QString& folder) {
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end()) {
+        QSet<QString> names;
+        // Only the names: what else a listing gives is not for this.
+        const bool listed =
+            m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
+                            [&](const QString& name, const FileStat&) { names.insert(name); });
+        it = m_listings.insert(folder, listed ? std::optional(std::move(names)) : std::nullopt);
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+PlanSummary MarkRows(ListControl& list, FolderNames& disk) {
+    const int n = list.GetItemCount();
+    std::vector<PlanMarkRow> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.push_back({&list.GetItemText(i, ColFolder), &list.GetItemText(i, ColNewName),
+                        &list.GetItemData(i)->path});
+    std::vector<std::uint8_t> marks;
+    const PlanSummary summary = MarkPlan(rows, disk, &marks);
+    list.SetRowMarks(std::move(marks));
+    return summary;
+}

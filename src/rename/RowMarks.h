@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "PlanMarks.h"
+
+class FileSystem;
+class ListControl;
+
+// The names of each folder as one listing gave them, kept until Clear: the
+// disk is read once per folder, however often the plan is marked again.
+class FolderListingCache : public FolderNames {
+  public:
+    explicit FolderListingCache(FileSystem& fs) : m_fs(fs) {}
+    const QSet<QString>* NamesIn(const QString& folder) override;
+    // Forgets every listing; the next marking reads the disk again.
+    void Clear() { m_listings.clear(); }
+    int Listed() const { return int(m_listings.size()); }
+
+  private:
+    FileSystem& m_fs;
+    QHash<QString, std::optional<QSet<QString>>> m_listings;
+};
+
+// Marks the rows of the list with what will go wrong when the plan is applied.
+PlanSummary MarkRows(ListControl& list, FolderNames& disk);

@@ -1,0 +1,75 @@
+// Regular-expression replace, letter case and composing decomposed text.
+#include "ToolCommands.h"
+
+#include <QRegularExpression>
+
+#include "Prompts.h"
+#include "RowPasses.h"
+#include "ToolOps.h"
+#include "Workspace.h"
+
+namespace {
+// The options of "대소문자 바꾸기", in the order the list shows them.
+struct CaseChoice {
+    const char* text;
+    LetterCase letterCase;
+    NamePart part;
+};
+constexpr CaseChoice kCaseChoices[] = {
+    {"이름을 모두 대문자로", LetterCase::Upper, NamePart::Stem},
+    {"이름을 모두 소문자로", LetterCase::Lower, NamePart::Stem},
+    {"이름의 단어마다 첫 글자만 대문자로", LetterCase::Title, NamePart::Stem},
+    {"확장자를 모두 대문자로", LetterCase::Upper, NamePart::Extension},
+    {"확장자를 모두 소문자로", LetterCase::Lower, NamePart::Extension},
+    {"확장자의 첫 글자만 대문자로", LetterCase::Title, NamePart::Extension},
+    {"이름과 확장자를 모두 대문자로", LetterCase::Upper, NamePart::Both},
+    {"이름과 확장자를 모두 소문자로", LetterCase::Lower, NamePart::Both},
+    {"이름과 확장자의 단어마다 첫 글자만 대문자로", LetterCase::Title, NamePart::Both},
+};
+}  // namespace
+
+void OnRegexReplace(Workspace& ws) {
+    InputRequest dialog;
+    dialog.SetTexts(QStringLiteral("정규식에 맞는 부분을 바꿉니다. (\\1~\\9: 괄호로 묶은 부분)"),
+                    QStringLiteral("정규식"), QStringLiteral("으로"));
+    dialog.m_options = {QStringLiteral("확장자를 빼고 이름에만 적용"),
+                        QStringLiteral("확장자까지 전체 이름에 적용")};
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
+    const QRegularExpression pattern(dialog.m_strValue1);
+    if (const std::optional<QString> error = PatternError(pattern)) {
+        ShowMessage(ws, *error);
+        return;
+    }
+    if (dialog.m_strValue1.isEmpty())
+        return;
+    pattern.optimize();  // compiled once, not on the first row
+    const QString replacement = dialog.m_strValue2;
+    if (dialog.m_nOption == 1) {
+        NamePass(ws, [&](const QString& name, bool, int) {
+            return RegexReplace(name, pattern, replacement);
+        });
+    } else {
+        StemPass(ws, [&](const QString& stem) { return RegexReplace(stem, pattern, replacement); });
+    }
+}
+
+void OnChangeCase(Workspace& ws) {
+    InputRequest dialog;
+    dialog.SetTexts(QStringLiteral("영문자처럼 대소문자가 있는 글자를 바꿉니다."), QString(),
+                    QString());
+    for (const CaseChoice& choice : kCaseChoices)
+        dialog.m_options.push_back(QString::fromUtf8(choice.text));
+    if (ws.prompts.RunInput(dialog) != IDOK)
+        return;
+    if (dialog.m_nOption < 0 || dialog.m_nOption >= int(std::size(kCaseChoices)))
+        return;
+    const CaseChoice& choice = kCaseChoices[dialog.m_nOption];
+    NamePass(ws, [&](const QString& name, bool isFolder, int) {
+        return ChangeNameCase(name, isFolder, choice.letterCase, choice.part);
+    });
+}
+
+void OnComposeNfc(Workspace& ws) {
+    NamePass(ws, [](const QString& name, bool, int) { return ComposeNfc(name); });
+}

@@ -1,0 +1,169 @@
+#include "ToolOps.h"
+
+#include "NameOps.h"
+
+namespace {
+
+// The surrogate at `i` that has no partner: a raw byte of a name that is not UTF-8.
+bool IsLoneSurrogate(QStringView text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool HasLoneSurrogate(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].isSurrogate() && IsLoneSurrogate(text, i))
+            return true;
+    return false;
+}
+
+// Applies `change` to each run between raw bytes and keeps the raw bytes
+// where they are: Qt's case mapping would turn them into U+FFFD.
+template <typename Change>
+QString MapRuns(const QString& text, Change change) {
+    if (!HasLoneSurrogate(text))
+        return change(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !(text[i].isSurrogate() && IsLoneSurrogate(text, i)))
+            continue;
+        if (i > start)
+            out += change(text.mid(start, i - start));
+        if (i < text.size())
+            out += text[i];
+        start = i + 1;
+    }
+    return out;
+}
+
+// PCRE refuses text with lone surrogates, so while a pattern runs each one
+// stands as a code point of the last private-use plane, U+10F800 + (unit -
+// U+D800), and goes back afterwards. A name holding such code points of its
+// own is not a thing a file system hands out.
+constexpr char32_t kStandInBase = 0x10F800;
+
+QString WithStandIns(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSurrogate() && IsLoneSurrogate(text, i)) {
+            const char32_t standIn = kStandInBase + (text[i].unicode() - 0xD800);
+            out += QChar(QChar::highSurrogate(standIn));
+            out += QChar(QChar::lowSurrogate(standIn));
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+QString WithoutStandIns(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            if (c >= kStandInBase) {
+                out += QChar(char16_t(0xD800 + (c - kStandInBase)));
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool IsApostrophe(QChar c) {
+    return c == u'\'' || c == u'\u2019';
+}
+
+// Upper-cases the first letter of each word of a text already in lower case.
+// Words are runs of letters, marks and digits (an apostrophe between letters
+// stays inside a word, as in "don't"); raw bytes count as letters of a word,
+// since they are mostly letters of a legacy code page.
+QString TitleWords(QString text) {
+    bool inWord = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isSurrogate() && IsLoneSurrogate(text, i)) {
+            inWord = true;
+            continue;
+        }
+        if (IsApostrophe(c) && inWord && i + 1 < n && text[i + 1].isLetter())
+            continue;
+        const bool pair = c.isHighSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
+        const bool wordChar = QChar::isLetterOrNumber(code) || QChar::isMark(code);
+        if (wordChar && !inWord && QChar::isLetter(code)) {
+            // Title case keeps a letter in its plane, so it takes the same units.
+            const char32_t title = QChar::toTitleCase(code);
+            if (title != code && QChar::requiresSurrogates(title) == pair) {
+                if (pair) {
+                    text[i] = QChar(QChar::highSurrogate(title));
+                    text[i + 1] = QChar(QChar::lowSurrogate(title));
+                } else {
+                    text[i] = QChar(char16_t(title));
+                }
+            }
+        }
+        inWord = wordChar;
+        if (pair)
+            ++i;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<QString> PatternError(const QRegularExpression& pattern) {
+    if (pattern.isValid())
+        return std::nullopt;
+    const qsizetype length = pattern.pattern().size();
+    const qsizetype at = std::max<qsizetype>(1, std::min(pattern.patternErrorOffset() + 1, length));
+    return QStringLiteral("정규식이 올바르지 않습니다. %1번째 글자 부근을 확인해 주세요.").arg(at);
+}
+
+QString RegexReplace(const QString& text, const QRegularExpression& pattern,
+                     const QString& replacement) {
+    if (pattern.pattern().isEmpty() || !pattern.isValid())
+        return text;
+    if (!HasLoneSurrogate(text))
+        return QString(text).replace(pattern, replacement);
+    return WithoutStandIns(WithStandIns(text).replace(pattern, replacement));
+}
+
+QString ChangeCase(const QString& text, LetterCase letterCase) {
+    switch (letterCase) {
+        case LetterCase::Upper:
+            return MapRuns(text, [](const QString& run) { return run.toUpper(); });
+        case LetterCase::Lower:
+            return MapRuns(text, [](const QString& run) { return run.toLower(); });
+        case LetterCase::Title:
+            return TitleWords(MapRuns(text, [](const QString& run) { return run.toLower(); }));
+    }
+    return text;
+}
+
+QString ChangeNameCase(const QString& name, bool isFolder, LetterCase letterCase, NamePart part) {
+    // An extension starts with its dot, which ends a word: the whole name at
+    // once gives the same as stem and extension apart.
+    if (part == NamePart::Both)
+        return ChangeCase(name, letterCase);
+    const NameParts parts = SplitName(name, isFolder);
+    if (part == NamePart::Stem)
+        return ChangeCase(parts.stem, letterCase) + parts.extension;
+    return parts.stem + ChangeCase(parts.extension, letterCase);
+}
+
+QString ComposeNfc(const QString& text) {
+    return MapRuns(text,
+                   [](const QString& run) { return run.normalized(QString::NormalizationForm_C); });
+}
