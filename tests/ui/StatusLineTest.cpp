@@ -19,17 +19,22 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// The row count the line starts with; the plan's figures may follow it.
+QString CountPart(MainDialog& window) {
+    return window.Status()->text().section(QStringLiteral(" · "), 0, 0);
+}
+
 // Renames slowly enough for the window to show its progress, and notes what
 // the status line says meanwhile.
 class SlowFileSystem : public PosixFileSystem {
   public:
     QLabel* status = nullptr;
     QStringList seen;
-    int RenameNoReplace(const char* from, const char* to) override {
+    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (status && (seen.isEmpty() || seen.back() != status->text()))
             seen.push_back(status->text());
-        return PosixFileSystem::RenameNoReplace(from, to);
+        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 };
 
@@ -55,7 +60,7 @@ TEST(StatusLine, ShowsTheCountAgainAfterALongPass) {
     EXPECT_EQ(prompts.messages.back().text, U("파일 이름을 변경하였습니다."));
     ASSERT_FALSE(fs.seen.filter(U("파일 이름 변경 중...")).isEmpty())
         << fs.seen.join('|').toStdString();
-    EXPECT_EQ(window.Status()->text(), U("600 개"));
+    EXPECT_EQ(CountPart(window), U("600 개"));
 }
 
 // A batch of paths that are all listed already leaves the count standing; an
@@ -69,9 +74,9 @@ TEST(StatusLine, ABatchOfListedPathsLeavesTheCount) {
     window.DropPaths({d / "missing.txt"});
     EXPECT_EQ(window.Status()->text(), "");
     window.DropPaths({a, b});
-    EXPECT_EQ(window.Status()->text(), U("2 개"));
+    EXPECT_EQ(CountPart(window), U("2 개"));
     window.DropPaths({b, a});
-    EXPECT_EQ(window.Status()->text(), U("2 개"));
+    EXPECT_EQ(CountPart(window), U("2 개"));
 }
 
 // Esc on the real folder question ends the batch: no walk, no rows.
