@@ -22,6 +22,10 @@ class SignallingFileSystem : public PosixFileSystem {
         const int error = PosixFileSystem::MoveListed(from, to, id);
         if (++m_moves == signalAt && ::write(pipe, "!", 1) != 1)
             ::_exit(3);
+        // From then on the moves go on slowly, so that the kill lands among
+        // them however busy the machine is.
+        if (m_moves >= signalAt)
+            ::usleep(5000);
         return error;
     }
 
@@ -73,10 +77,9 @@ TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
         TestWorkspace fresh;
         fresh.prompts.messageAnswers = {IDYES, IDOK};
         RecoverUnfinishedApplies(fresh.ws, journals);
-        if (WIFSIGNALED(status)) {
-            ASSERT_EQ(fresh.prompts.messages.size(), 2u) << killAfter;
-            EXPECT_EQ(fresh.prompts.messages[0].buttons, Buttons::YesNo);
-        }
+        ASSERT_TRUE(WIFSIGNALED(status)) << killAfter;
+        ASSERT_EQ(fresh.prompts.messages.size(), 2u) << killAfter;
+        EXPECT_EQ(fresh.prompts.messages[0].buttons, Buttons::YesNo);
         EXPECT_EQ(dir.Snapshot(), before) << killAfter;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstdio>
 
 #include "Columns.h"
 #include "JournalStore.h"
@@ -123,8 +124,12 @@ TEST_F(Undo, WhatChangedSinceFailsWithItsReasonAndTheRestReturns) {
     p.SetNames({"a2.txt", "b2.txt", "c2.txt"});
     ASSERT_EQ(p.Apply().renamed, 3);
     ASSERT_TRUE(QFile::rename(p.dir / "a2.txt", p.dir / "a3.txt"));  // renamed again
-    ASSERT_TRUE(QFile::remove(p.dir / "b2.txt"));                    // replaced
-    p.dir.File("b2.txt", "a new file");
+    // Replaced the way editors save: a new file renamed over the old one
+    // (made first, so that it cannot get the freed inode number back).
+    p.dir.File("b2.new", "a new file");
+    ASSERT_EQ(::rename(QFile::encodeName(p.dir / "b2.new").constData(),
+                       QFile::encodeName(p.dir / "b2.txt").constData()),
+              0);
     const UndoReport r = Take(p);
     EXPECT_EQ(r.undone, 1);
     EXPECT_EQ(r.failed, 2);
