@@ -93,6 +93,17 @@ QString TitleWords(QString text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
+        if (c.unicode() < 0x80) {  // most names: no table lookups
+            const char16_t a = c.unicode();
+            const bool letter = (a >= u'a' && a <= u'z') || (a >= u'A' && a <= u'Z');
+            const bool wordChar = letter || (a >= u'0' && a <= u'9');
+            if (a == u'\'' && inWord && i + 1 < n && text[i + 1].isLetter())
+                continue;
+            if (letter && !inWord && a >= u'a')
+                text[i] = QChar(char16_t(a - 32));
+            inWord = wordChar;
+            continue;
+        }
         if (c.isSurrogate() && IsLoneSurrogate(text, i)) {
             inWord = true;
             continue;
