@@ -1,6 +1,6 @@
 // Benchmarks of Morvantix's own code against the floor each is judged by,
 // measured in the same run so the ratio holds on a noisy machine.
-//   morvantix_bench [all|add|transforms|check|apply|sort|memory] [N]
+//   morvantix_bench [all|jobs|add|transforms|check|apply|sort|memory] [N]
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/resource.h>
@@ -36,6 +36,7 @@
 #include "ReportView.h"
 #include "Sorting.h"
 #include "TransformCommands.h"
+#include "WholeJobBench.h"
 #include "Workspace.h"
 
 namespace {
@@ -408,6 +409,11 @@ int main(int argc, char* argv[]) {
     const QString what = argc > 1 ? argv[1] : "all";
     const int n = argc > 2 ? std::atoi(argv[2]) : 0;
     auto pick = [&](int fallback) { return n > 0 ? n : fallback; };
+    if (what == "all" || what == "jobs") {
+        BenchWholeJobs(pick(100000), 3, false);
+        if (n == 0)
+            BenchWholeJobs(1000000, 1, true);
+    }
     if (what == "all" || what == "add") {
         BenchAdd(pick(100000));
         if (n == 0)

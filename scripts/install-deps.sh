@@ -8,6 +8,8 @@ want=(g++ cmake ninja-build make qt6-base-dev libqt6svg6 fonts-nanum adwaita-ico
 case "${1:-run}" in
   test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
+  # The tools the whole-job benchmarks measure against.
+  bench) want+=(rename mmv) ;;
 esac
 
 missing=()
