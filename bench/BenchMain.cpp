@@ -32,6 +32,7 @@
 #include "ListControl.h"
 #include "ListEditing.h"
 #include "NameOps.h"
+#include "PlanCheckBench.h"
 #include "Prompts.h"
 #include "ReportView.h"
 #include "Sorting.h"
@@ -425,8 +426,10 @@ int main(int argc, char* argv[]) {
         BenchInsert(pick(100000));
     if (what == "all" || what == "editing")
         BenchEditing(pick(1000000));
-    if (what == "all" || what == "check")
+    if (what == "all" || what == "check") {
         BenchCheck(pick(1000000));
+        BenchPlanCheck(pick(1000000));
+    }
     if (what == "all" || what == "apply")
         BenchApply(pick(100000));
     if (what == "all" || what == "sort")
