@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "AsciiCase.h"
@@ -91,18 +92,32 @@ QString NormalizedPath(QString path) {
 }
 
 // Full-path order by CompareText; among equal paths the later arrival first.
-void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
+// One key per full path: keys of the folder and of the name apart would not
+// give the same order, as the separator itself sorts among the other marks
+// ("/a b/y" comes before "/a/x", yet "/a" before "/a b") and case and accents
+// of a folder weigh less than the letters of the names after it.
+// The progress ticks through both passes so that the window keeps answering.
+void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries, Progress* progress) {
+    ProgressTicker ticker(progress, /*stoppable=*/false);
     std::reverse(entries.begin(), entries.end());
-    std::vector<std::pair<TextSortKey, size_t>> keys;
+    const auto n = static_cast<std::int64_t>(entries.size());
+    std::vector<TextSortKey> keys;
     keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keys.emplace_back(TextSortKey(entries[i]->path), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
+    for (std::int64_t i = 0; i < n; ++i) {
+        keys.emplace_back(entries[i]->path);
+        ticker.Tick(i, n, [&] { return QStringLiteral("정렬 준비중... ") + GroupedCount(i); });
+    }
+    std::vector<std::uint32_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::int64_t compared = 0;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        ticker.Tick(++compared, 0, [] { return QStringLiteral("정렬 중..."); });
+        return keys[a].Compare(keys[b]) < 0;
+    });
     std::vector<std::unique_ptr<FileEntry>> sorted;
     sorted.reserve(entries.size());
-    for (auto& k : keys)
-        sorted.push_back(std::move(entries[k.second]));
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(entries[i]));
     entries.swap(sorted);
 }
 
@@ -132,7 +147,7 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
     if (ticker.Stopped())
         return;  // stopped: what was collected goes, the list stays as it was
 
-    SortBatch(batch.collected);
+    SortBatch(batch.collected, ws.progress);
     ws.list.SetRedraw(false);
     const auto total = static_cast<std::int64_t>(batch.collected.size());
     std::int64_t done = 0;
