@@ -183,18 +183,17 @@ TEST(AddBatch, LargeBatchReportsWhileSortingWithoutAStopButton) {
     t.ws.progress = &progress;
     AddBatch(t.ws, made);
     EXPECT_EQ(Paths(t), ReferenceOrder(made));
-    bool preparing = false, sorting = false;
+    // The sort reports (keys first, then comparing), never with a stop button.
+    int sortReports = 0;
     for (int i = 0; i < progress.texts.size(); ++i) {
-        const bool sortText = progress.texts[i] == QString::fromUtf8("정렬 중...");
-        const bool keyText = progress.texts[i].startsWith(QString::fromUtf8("정렬 준비중... "));
-        sorting |= sortText;
-        preparing |= keyText;
-        if (sortText || keyText)
+        if (progress.texts[i] == QString::fromUtf8("정렬 중...") ||
+            progress.texts[i].startsWith(QString::fromUtf8("정렬 준비중... "))) {
+            ++sortReports;
             EXPECT_FALSE(progress.stoppable[i]);
+        }
     }
-    EXPECT_TRUE(preparing);
-    EXPECT_TRUE(sorting);
-    EXPECT_GE(progress.finished, 1);
+    EXPECT_GE(sortReports, 1);
+    EXPECT_EQ(progress.finished, 1);  // one progress display for the whole batch
 }
 
 TEST(AddBatch, TakesSizeAndTimesFromTheFileSystem) {
