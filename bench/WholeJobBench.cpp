@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,6 +145,16 @@ bool RunCommand(const std::vector<std::string>& args, const std::string& folder)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Where Morvantix's last run spent its time: adding, the command, check and apply.
+struct Phases {
+    double add = 0, command = 0, apply = 0;
+};
+Phases g_lastPhases;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // The whole job through Morvantix's own code, as a user does it in the window:
 // add the folder (its files, not the folder itself), run the command with its
 // answers, then check and apply.
@@ -154,7 +165,10 @@ bool RunMorvantix(const std::string& folder, Job job, int files) {
     NoBenchClipboard clipboard;
     std::uint32_t flags = 0;
     Workspace ws{list, icons, prompts, SystemFileSystem(), clipboard, flags, {}, {}, {}};
+    auto start = Clock::now();
     AddBatch(ws, {QFile::decodeName(folder.c_str())});
+    g_lastPhases.add = SecondsSince(start);
+    start = Clock::now();
     if (job == Job::Extension) {
         prompts.inputs = {{QStringLiteral("png"), {}, 0}};
         OnExtChange(ws);
@@ -165,7 +179,11 @@ bool RunMorvantix(const std::string& folder, Job job, int files) {
         OnPrependText(ws);
         OnAddNumbers(ws);
     }
-    return ApplyRenames(ws).renamed == files;
+    g_lastPhases.command = SecondsSince(start);
+    start = Clock::now();
+    const bool renamed = ApplyRenames(ws).renamed == files;
+    g_lastPhases.apply = SecondsSince(start);
+    return renamed;
 }
 
 bool RunTool(Tool tool, Job job, const std::string& folder, int files) {
@@ -207,10 +225,13 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
 
-    const std::string base = "/tmp/morvantix-jobs-" + std::to_string(::getpid());
+    const char* where = std::getenv("MORVANTIX_BENCH_DIR");
+    const std::string base = std::string(where && *where ? where : "/tmp") + "/morvantix-jobs-" +
+                             std::to_string(::getpid());
     ::mkdir(base.c_str(), 0755);
     std::vector<std::vector<double>> times(tools.size());
     std::vector<int> failures(tools.size(), 0);
+    std::vector<std::pair<double, Phases>> ourRuns;
     for (int round = 0; round < rounds; ++round) {
         // Alternating, and each round starting with another tool, so that a
         // slow stretch of the machine falls on every tool alike.
@@ -221,14 +242,17 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
             const auto start = Clock::now();
             const bool ran = RunTool(tools[t], job, folder.Path(), files);
             times[t].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            if (tools[t] == Tool::Morvantix)
+                ourRuns.push_back({times[t].back(), g_lastPhases});
             if (!ran || !Verify(folder.Path(), job, sorted))
                 ++failures[t];
         }
     }
     ::rmdir(base.c_str());
 
-    std::printf("whole job: %s, %d files in one folder, fresh folder per run, %s\n",
+    std::printf("whole job: %s, %d files in one folder under %s, fresh folder per run, %s\n",
                 job == Job::Extension ? "every .jpg -> .png" : "numbering %06d_name", files,
+                where && *where ? where : "/tmp",
                 rounds > 1 ? (std::to_string(rounds) + " rounds, medians").c_str() : "one round");
     const double floor = Median(times[0]);
     double bestPeer = 1e300;
@@ -240,6 +264,11 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
         std::printf("  %-40s %8.3f s  %5.2fx floor  (runs %.3f..%.3f s)%s\n", ToolName(tools[t]),
                     median, median / floor, *lo, *hi, failures[t] ? "  RENAMES WRONG ON DISK" : "");
     }
+    std::sort(ourRuns.begin(), ourRuns.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Phases& phases = ourRuns[ourRuns.size() / 2].second;
+    std::printf("  %-40s add %.3f s, command %.3f s, check and apply %.3f s\n",
+                "Morvantix's median run:", phases.add, phases.command, phases.apply);
     const double ours = Median(times.back());
     std::printf("  target: Morvantix <= 1.30x floor (%.2fx: %s), ahead of every peer (%s)\n",
                 ours / floor, ours / floor <= 1.3 ? "met" : "NOT met",
