@@ -212,6 +212,17 @@ bool RunTool(Tool tool, Job job, const std::string& folder, int files) {
     return false;
 }
 
+// Where the folders are made: MORVANTIX_BENCH_DIR, else memory (/dev/shm),
+// so that the figures are the programs' own work and not the shared disk's
+// writeback, which on a busy machine varies threefold from run to run.
+std::string JobsBase() {
+    const char* chosen = std::getenv("MORVANTIX_BENCH_DIR");
+    if (chosen && *chosen)
+        return chosen;
+    struct stat st;
+    return ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -225,9 +236,8 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
 
-    const char* where = std::getenv("MORVANTIX_BENCH_DIR");
-    const std::string base = std::string(where && *where ? where : "/tmp") + "/morvantix-jobs-" +
-                             std::to_string(::getpid());
+    const std::string where = JobsBase();
+    const std::string base = where + "/morvantix-jobs-" + std::to_string(::getpid());
     ::mkdir(base.c_str(), 0755);
     std::vector<std::vector<double>> times(tools.size());
     std::vector<int> failures(tools.size(), 0);
@@ -252,7 +262,7 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
 
     std::printf("whole job: %s, %d files in one folder under %s, fresh folder per run, %s\n",
                 job == Job::Extension ? "every .jpg -> .png" : "numbering %06d_name", files,
-                where && *where ? where : "/tmp",
+                where.c_str(),
                 rounds > 1 ? (std::to_string(rounds) + " rounds, medians").c_str() : "one round");
     const double floor = Median(times[0]);
     double bestPeer = 1e300;
