@@ -1,6 +1,6 @@
 // Benchmarks of Morvantix's own code against the floor each is judged by,
 // measured in the same run so the ratio holds on a noisy machine.
-//   morvantix_bench [all|add|transforms|check|apply|sort|memory] [N]
+//   morvantix_bench [all|jobs|window|add|transforms|check|apply|sort|memory] [N]
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/resource.h>
@@ -32,10 +32,13 @@
 #include "ListControl.h"
 #include "ListEditing.h"
 #include "NameOps.h"
+#include "PlanCheckBench.h"
 #include "Prompts.h"
 #include "ReportView.h"
 #include "Sorting.h"
 #include "TransformCommands.h"
+#include "WholeJobBench.h"
+#include "WindowBench.h"
 #include "Workspace.h"
 
 namespace {
@@ -406,8 +409,17 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString what = argc > 1 ? argv[1] : "all";
-    const int n = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int n = argc > 2 && what != "window-add" ? std::atoi(argv[2]) : 0;
     auto pick = [&](int fallback) { return n > 0 ? n : fallback; };
+    if (what == "all" || what == "jobs") {
+        BenchWholeJobs(pick(100000), 3, false);
+        if (n == 0)
+            BenchWholeJobs(1000000, 1, true);
+    }
+    if (what == "window-add")  // the fresh process of BenchWindowAdd
+        RunWindowAdd(QFile::decodeName(argv[2]), std::atoi(argv[3]));
+    if (what == "all" || what == "window")
+        BenchWindowAdd(argv[0], pick(1000000));
     if (what == "all" || what == "add") {
         BenchAdd(pick(100000));
         if (n == 0)
@@ -419,8 +431,10 @@ int main(int argc, char* argv[]) {
         BenchInsert(pick(100000));
     if (what == "all" || what == "editing")
         BenchEditing(pick(1000000));
-    if (what == "all" || what == "check")
+    if (what == "all" || what == "check") {
         BenchCheck(pick(1000000));
+        BenchPlanCheck(pick(1000000));
+    }
     if (what == "all" || what == "apply")
         BenchApply(pick(100000));
     if (what == "all" || what == "sort")

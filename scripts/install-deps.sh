@@ -8,6 +8,8 @@ want=(g++ cmake ninja-build make qt6-base-dev zlib1g-dev libqt6svg6 qt6-translat
 case "${1:-run}" in
   test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
+  # The tools the whole-job benchmarks measure against.
+  bench) want+=(rename mmv) ;;
 esac
 
 missing=()

@@ -1,10 +1,14 @@
 #include "AddFiles.h"
 
+#include <malloc.h>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <future>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -133,19 +137,55 @@ QString NormalizedPath(QString path) {
     return path.startsWith(kPathSeparator) ? path : QString();
 }
 
-// Full-path order by CompareText; among equal paths the later arrival first.
-void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries) {
-    std::reverse(entries.begin(), entries.end());
-    std::vector<std::pair<TextSortKey, size_t>> keys;
+// Keys once per path, then the order of the paths by their keys.
+void MakeKeysAndSort(const std::vector<std::unique_ptr<FileEntry>>& entries,
+                     std::vector<std::uint32_t>& order, std::atomic<std::int64_t>& keyed) {
+    std::vector<TextSortKey> keys;
     keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keys.emplace_back(TextSortKey(entries[i]->path), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
+    for (const auto& entry : entries) {
+        keys.emplace_back(entry->path);
+        keyed.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return keys[a].Compare(keys[b]) < 0;
+    });
+}
+
+// Full-path order by CompareText; among equal paths the later arrival first.
+// One key per full path: keys of the folder and of the name apart would not
+// give the same order, as the separator itself sorts among the other marks
+// ("/a b/y" comes before "/a/x", yet "/a" before "/a b") and case and accents
+// of a folder weigh less than the letters of the names after it.
+//
+// The keys are made and compared on a worker thread while this one keeps the
+// window answering through the progress. Made there, they also live in that
+// thread's own heap, which is handed back whole once they are freed instead
+// of leaving holes between the rows' memory.
+void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries, Progress* progress) {
+    ProgressTicker ticker(progress, /*stoppable=*/false);
+    std::reverse(entries.begin(), entries.end());
+    const auto n = static_cast<std::int64_t>(entries.size());
+    std::vector<std::uint32_t> order(entries.size());
+    std::atomic<std::int64_t> keyed{0};
+    auto sorting = std::async(std::launch::async, [&] {
+        MakeKeysAndSort(entries, order, keyed);
+        // Small freed blocks stay cached in the heap; give the pages back.
+        ::malloc_trim(0);
+    });
+    do {
+        const std::int64_t done = keyed.load(std::memory_order_relaxed);
+        ticker.Poll(done, n, [&] {
+            return done < n ? QStringLiteral("정렬 준비중... ") + GroupedCount(done)
+                            : QStringLiteral("정렬 중...");
+        });
+    } while (sorting.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready);
+    sorting.get();
+
     std::vector<std::unique_ptr<FileEntry>> sorted;
     sorted.reserve(entries.size());
-    for (auto& k : keys)
-        sorted.push_back(std::move(entries[k.second]));
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(entries[i]));
     entries.swap(sorted);
 }
 
@@ -230,7 +270,8 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
         return;  // stopped or cancelled: what was collected goes, the list stays as it was
 
     ReadDetailsIfShown(ws, batch);
-    SortBatch(batch.collected);
+    SortBatch(batch.collected, ws.progress);
+    ws.list.ReserveRows(ws.list.GetItemCount() + static_cast<int>(batch.collected.size()));
     ws.list.SetRedraw(false);
     const auto total = static_cast<std::int64_t>(batch.collected.size());
     std::int64_t done = 0;

@@ -16,20 +16,34 @@ class Progress {
                         bool stoppable) = 0;
     // The work is over; take the progress display away.
     virtual void Finish() = 0;
-    // How often reports are wanted.
-    virtual int IntervalMs() const { return 100; }
+    // How often reports are wanted: half the 100 ms within which the window
+    // must answer, as a report takes time of its own to paint.
+    virtual int IntervalMs() const { return 50; }
+
+  private:
+    friend class ProgressTicker;
+    // Shared by every ticker reporting here, nested ones too (a batch's sort
+    // inside the batch): the window answered last at its last report, or
+    // just before the outermost ticker began; one Finish when that one ends.
+    QElapsedTimer m_sinceAnswered;
+    int m_tickers = 0;
+    bool m_shown = false;
 };
 
-// Reports to a Progress at most once per interval, looking at the clock only
-// every few hundred items so that the work itself stays fast.
+// Reports to a Progress at most once per interval since the window last
+// answered, looking at the clock only every few hundred items so that the
+// work itself stays fast.
 class ProgressTicker {
   public:
     explicit ProgressTicker(Progress* progress, bool stoppable = true)
         : m_progress(progress), m_stoppable(stoppable) {
-        m_clock.start();
+        if (m_progress && m_progress->m_tickers++ == 0) {
+            m_progress->m_sinceAnswered.start();
+            m_progress->m_shown = false;
+        }
     }
     ~ProgressTicker() {
-        if (m_reported)
+        if (m_progress && --m_progress->m_tickers == 0 && m_progress->m_shown)
             m_progress->Finish();
     }
     ProgressTicker(const ProgressTicker&) = delete;
@@ -39,12 +53,17 @@ class ProgressTicker {
     bool Tick(std::int64_t done, std::int64_t total, const std::function<QString()>& text) {
         if (!m_progress || ++m_calls % 256 != 0)
             return !m_stopped;
-        if (m_clock.elapsed() < m_progress->IntervalMs())
+        return Poll(done, total, text);
+    }
+    // The same, looking at the clock every time: for a thread that waits on
+    // work done elsewhere rather than doing it item by item.
+    bool Poll(std::int64_t done, std::int64_t total, const std::function<QString()>& text) {
+        if (!m_progress || m_progress->m_sinceAnswered.elapsed() < m_progress->IntervalMs())
             return !m_stopped;
-        m_clock.restart();
-        m_reported = true;
+        m_progress->m_shown = true;
         if (!m_progress->Report(text(), done, total, m_stoppable) && m_stoppable)
             m_stopped = true;
+        m_progress->m_sinceAnswered.restart();  // the report let the window answer
         return !m_stopped;
     }
     bool Stopped() const { return m_stopped; }
@@ -52,9 +71,7 @@ class ProgressTicker {
   private:
     Progress* m_progress;
     bool m_stoppable;
-    QElapsedTimer m_clock;
     std::uint64_t m_calls = 0;
-    bool m_reported = false;
     bool m_stopped = false;
 };
 

@@ -52,21 +52,22 @@ void SortRows(Workspace& ws, SortParams params) {
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     const int dir = params.direction;
+    // About n log n comparisons; counting them keeps the window answering meanwhile.
+    ProgressTicker ticker(ws.progress, /*stoppable=*/false);
+    std::int64_t compared = 0;
+    auto tick = [&] { ticker.Tick(++compared, 0, [] { return QStringLiteral("정렬 중..."); }); };
 
     if (params.key == SortByName || params.key == SortByPath) {
         // Collation keys once per entry, not once per comparison.
         std::vector<TextSortKey> keys;
         keys.reserve(n);
-        ProgressTicker ticker(ws.progress, /*stoppable=*/false);
         for (int i = 0; i < n; ++i) {
             const QString& path = list.GetItemData(i)->path;
             keys.emplace_back(params.key == SortByName ? PathStem(path, true) : path);
             ticker.Tick(i, n, [&] { return QStringLiteral("정렬 준비중... ") + GroupedCount(i); });
         }
-        // About n log n comparisons; the count keeps the window painted meanwhile.
-        std::int64_t compared = 0;
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            ticker.Tick(++compared, 0, [] { return QStringLiteral("정렬 중..."); });
+            tick();
             return keys[a].Compare(keys[b]) * dir < 0;
         });
     } else {
@@ -79,6 +80,7 @@ void SortRows(Workspace& ws, SortParams params) {
             return 0;
         };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            tick();
             if (params.key == SortBySize)
                 return Order(list.GetItemData(a)->size, list.GetItemData(b)->size) * dir < 0;
             return Order(value(a), value(b)) * dir < 0;

@@ -49,6 +49,11 @@ void ListControl::SetImage(int row, int image) {
     Changed(row, row);
 }
 
+void ListControl::ReserveRows(int count) {
+    if (count > GetItemCount())
+        m_rows.reserve(count);
+}
+
 int ListControl::AppendItem(std::unique_ptr<FileEntry> entry, const QString& name, int image) {
     const int row = GetItemCount();
     Row r;

@@ -34,6 +34,8 @@ class ListControl : public QAbstractTableModel {
     int GetImage(int row) const;
     void SetImage(int row, int image);
 
+    // Room for `count` rows in all, so that a batch of appends allocates once.
+    void ReserveRows(int count);
     // Appends a row at the end holding `entry`, with `name` in column 0.
     int AppendItem(std::unique_ptr<FileEntry> entry, const QString& name, int image);
     // Removes every row and frees every entry.

@@ -1,40 +1,123 @@
 #include "CheckPlan.h"
 
-#include <unordered_set>
+#include <cstdint>
 
-#include "AsciiCase.h"
 #include "PathPieces.h"
 
 namespace {
-// Rows by their targets, A-Z case ignored, hashed without folded copies.
-struct TargetHash {
-    const std::vector<QString>* targets;
-    size_t operator()(int row) const noexcept { return HashIgnoringAsciiCase((*targets)[row]); }
+
+char16_t FoldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
+
+// FNV-1a over folded code units. It reads one unit at a time, so the hash of
+// folder + "/" + name is that of the joined text however the two split it:
+// ("/a", "b/c") and ("/a/b", "c") name one target and hash alike.
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+std::uint64_t HashUnits(std::uint64_t h, const QString& text) {
+    for (const QChar c : text)
+        h = (h ^ FoldAscii(c.unicode())) * 1099511628211ULL;
+    return h;
+}
+
+// Spreads the hash over every bit the table's index and tag use.
+std::uint64_t Mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
+// Unit `i` of folder + "/" + name.
+char16_t TargetUnit(const PlannedRow& row, qsizetype i) {
+    const qsizetype folder = row.folder.size();
+    if (i < folder)
+        return row.folder[i].unicode();
+    return i == folder ? u'/' : row.name[i - folder - 1].unicode();
+}
+
+bool SameFolded(const QChar* a, const QChar* b, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i] && FoldAscii(a[i].unicode()) != FoldAscii(b[i].unicode()))
+            return false;
+    return true;
+}
+
+// Whether two rows have one target, A-Z case ignored.
+bool SameTarget(const PlannedRow& a, const PlannedRow& b) {
+    const qsizetype length = a.folder.size() + a.name.size();
+    if (length != b.folder.size() + b.name.size())
+        return false;
+    if (a.folder.size() == b.folder.size())  // the usual case: compare piece by piece
+        return (a.folder.constData() == b.folder.constData() ||
+                SameFolded(a.folder.constData(), b.folder.constData(), a.folder.size())) &&
+               SameFolded(a.name.constData(), b.name.constData(), a.name.size());
+    for (qsizetype i = 0; i <= length; ++i)  // a name that holds a separator
+        if (FoldAscii(TargetUnit(a, i)) != FoldAscii(TargetUnit(b, i)))
+            return false;
+    return true;
+}
+
+// Open addressing with linear probing: each slot holds a row + 1 (0: empty)
+// and 32 more bits of its hash, so most mismatches are told without the texts.
+struct Slot {
+    std::uint32_t row;
+    std::uint32_t tag;
 };
-struct TargetEqual {
-    const std::vector<QString>* targets;
-    bool operator()(int a, int b) const noexcept {
-        return EqualsIgnoringAsciiCase((*targets)[a], (*targets)[b]);
-    }
-};
+
 }  // namespace
 
-PlanProblem CheckPlan(const std::vector<PlannedRow>& plan, std::vector<QString>* targets) {
-    targets->clear();
-    targets->reserve(plan.size());
-    std::unordered_set<int, TargetHash, TargetEqual> seen(plan.size() * 2, TargetHash{targets},
-                                                          TargetEqual{targets});
-    for (size_t i = 0; i < plan.size(); ++i) {
+PlanProblem CheckPlan(const std::vector<PlannedRow>& plan) {
+    const size_t n = plan.size();
+    // Hashes first, reusing the folder's part while rows share one folder text.
+    std::vector<std::uint64_t> hashes(n);
+    const QChar* lastFolder = nullptr;
+    qsizetype lastFolderSize = -1;
+    std::uint64_t folderHash = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QString& folder = plan[i].folder;
+        if (folder.constData() != lastFolder || folder.size() != lastFolderSize) {
+            lastFolder = folder.constData();
+            lastFolderSize = folder.size();
+            folderHash = HashUnits(kHashStart, folder);
+            folderHash = (folderHash ^ u'/') * 1099511628211ULL;
+        }
+        hashes[i] = Mix(HashUnits(folderHash, plan[i].name));
+    }
+
+    size_t capacity = 16;
+    while (capacity < 2 * n)
+        capacity *= 2;
+    const size_t mask = capacity - 1;
+    std::vector<Slot> table(capacity, Slot{0, 0});
+    constexpr size_t kAhead = 8;  // slots are fetched from memory this many rows early
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&table[hashes[i + kAhead] & mask]);
         const int row = static_cast<int>(i);
         if (plan[i].name.isEmpty())
             return {PlanProblem::EmptyName, row, -1};
-        targets->push_back(JoinPath(plan[i].folder, plan[i].name));
-        const auto [it, inserted] = seen.insert(row);
-        if (!inserted) {
-            const int earlier = *it;
-            targets->pop_back();
-            return {PlanProblem::Duplicate, row, earlier};
+        const auto tag = static_cast<std::uint32_t>(hashes[i] >> 32);
+        for (size_t s = hashes[i] & mask;; s = (s + 1) & mask) {
+            Slot& slot = table[s];
+            if (slot.row == 0) {
+                slot = {static_cast<std::uint32_t>(i + 1), tag};
+                break;
+            }
+            if (slot.tag == tag && SameTarget(plan[slot.row - 1], plan[i]))
+                return {PlanProblem::Duplicate, row, static_cast<int>(slot.row - 1)};
         }
     }
     return {};
+}
+
+PlanProblem CheckPlan(const std::vector<PlannedRow>& plan, std::vector<QString>* targets) {
+    const PlanProblem problem = CheckPlan(plan);
+    const size_t joined = problem.kind == PlanProblem::None ? plan.size() : problem.row;
+    targets->clear();
+    targets->reserve(joined);
+    for (size_t i = 0; i < joined; ++i)
+        targets->push_back(JoinPath(plan[i].folder, plan[i].name));
+    return problem;
 }

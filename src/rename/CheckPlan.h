@@ -17,6 +17,9 @@ struct PlannedRow {
     QString name;
 };
 
-// Checks the plan and, when it is sound, fills `targets` with folder + "/" + name
-// of every row. Linear: the earlier targets are found through a hash.
+// Checks the plan without joining any text: the target folder + "/" + name of
+// every row is hashed and compared in place, A-Z folded, in a flat table.
+PlanProblem CheckPlan(const std::vector<PlannedRow>& plan);
+// The same, and fills `targets` with folder + "/" + name of every row before
+// the failing one (of every row when the plan is sound).
 PlanProblem CheckPlan(const std::vector<PlannedRow>& plan, std::vector<QString>* targets);

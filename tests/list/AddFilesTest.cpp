@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "AddFiles.h"
 #include "Columns.h"
+#include "CompareText.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 
@@ -125,6 +129,86 @@ TEST(AddBatch, OrdersHangulMixedCaseAndEqualNames) {
     EXPECT_EQ(Paths(t),
               QStringList({d / "alpha/A.txt", d / "Zeta/a.txt", d / QString::fromUtf8("가/b.txt"),
                            d / QString::fromUtf8("나/b.txt")}));
+}
+
+// A tree of names that sort in every awkward way: Hangul, ASCII in both
+// cases, digits, hyphens, spaces, names equal but for case, a folder and its
+// subfolder, "a" beside "a b". Returns the files in a shuffled order.
+QStringList MakeAwkwardTree(TestDir& d, int files, unsigned seed) {
+    std::mt19937 random(seed);
+    const QStringList folders = {"a",  "a b", "a/b", "A-c", "가", QString::fromUtf8("가/나"),
+                                 "10", "9",   "z"};
+    const QStringList pieces = {"a",  "A",  "b", "B", "가", "각", "나", "1",
+                                "02", "10", "-", " ", "_",  ".",  "x"};
+    QStringList made;
+    while (made.size() < files) {
+        QString name;
+        for (int k = 1 + int(random() % 4); k > 0; --k)
+            name += pieces[random() % pieces.size()];
+        if (name.trimmed() != name || name.startsWith(u'.'))
+            continue;
+        const QString path = d / (folders[random() % folders.size()] + u'/' + name);
+        if (made.contains(path) || QFileInfo::exists(path))
+            continue;
+        made.push_back(d.File(path.mid(d.Path().size() + 1)));
+    }
+    std::shuffle(made.begin(), made.end(), random);
+    return made;
+}
+
+// The order batches have always had: full paths by CompareText, the later
+// arrival first among equal ones.
+QStringList ReferenceOrder(QStringList arrived) {
+    std::reverse(arrived.begin(), arrived.end());
+    std::stable_sort(arrived.begin(), arrived.end(),
+                     [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+    return arrived;
+}
+
+TEST(AddBatch, OrderMatchesFullPathComparisonOnAnAwkwardTree) {
+    // Why the keys are whole paths: the order of two folders does not decide
+    // the order of their files.
+    ASSERT_LT(CompareText("/a", "/a b"), 0);
+    ASSERT_LT(CompareText("/a b/y", "/a/x"), 0);
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TestDir d;
+        const QStringList made = MakeAwkwardTree(d, 400, seed);
+        TestWorkspace t;
+        AddBatch(t.ws, made);  // files given one by one arrive in the order given
+        ASSERT_EQ(Paths(t), ReferenceOrder(made)) << "seed " << seed;
+
+        TestWorkspace walked;
+        walked.prompts.messageAnswers = {IDNO};
+        AddBatch(walked.ws, {d.Path()});
+        QStringList got = Paths(walked), expected = made;
+        EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const QString& a, const QString& b) {
+            return CompareText(a, b) < 0;
+        }));
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(AddBatch, LargeBatchReportsWhileSortingWithoutAStopButton) {
+    TestDir d;
+    const QStringList made = MakeAwkwardTree(d, 3000, 4);
+    TestWorkspace t;
+    StoppingProgress progress(1000000);
+    t.ws.progress = &progress;
+    AddBatch(t.ws, made);
+    EXPECT_EQ(Paths(t), ReferenceOrder(made));
+    // The sort reports (keys first, then comparing), never with a stop button.
+    int sortReports = 0;
+    for (int i = 0; i < progress.texts.size(); ++i) {
+        if (progress.texts[i] == QString::fromUtf8("정렬 중...") ||
+            progress.texts[i].startsWith(QString::fromUtf8("정렬 준비중... "))) {
+            ++sortReports;
+            EXPECT_FALSE(progress.stoppable[i]);
+        }
+    }
+    EXPECT_GE(sortReports, 1);
+    EXPECT_EQ(progress.finished, 1);  // one progress display for the whole batch
 }
 
 TEST(AddBatch, TakesSizeAndTimesFromTheFileSystem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Columns.h"
 #include "Sorting.h"
 #include "TestWorkspace.h"
@@ -49,6 +51,24 @@ TEST(SortRows, ByFullPathKeepsSelectionWithEntries) {
     SortRows(t.ws, SortParamsForOption(2));
     EXPECT_EQ(t.Column(ColCurrentName), QStringList({"y", "x", "z"}));
     EXPECT_EQ(t.Selected(), std::vector<int>({1}));
+}
+
+// Every criterion keeps the window answering through a long sort, never
+// offering to stop half-way.
+TEST(SortRows, EveryCriterionReportsWhileSorting) {
+    for (int option : {0, 2, 4, 6, 9}) {
+        TestWorkspace t;
+        for (int i = 0; i < 3000; ++i)
+            t.AddEntry(QStringLiteral("/s/%1").arg((i * 7919) % 3000), false, (i * 31) % 977,
+                       (i * 17) % 1013);
+        StoppingProgress progress(1000000);
+        t.ws.progress = &progress;
+        SortRows(t.ws, SortParamsForOption(option));
+        EXPECT_TRUE(progress.texts.contains(QString::fromUtf8("정렬 중..."))) << option;
+        EXPECT_EQ(std::count(progress.stoppable.begin(), progress.stoppable.end(), true), 0);
+        EXPECT_EQ(progress.finished, 1);
+        EXPECT_EQ(t.list.GetItemCount(), 3000);
+    }
 }
 
 TEST(OnSortList, OffersTenCriteriaAndCancelChangesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <random>
 
 #include "AsciiCase.h"
@@ -61,5 +62,71 @@ TEST(CheckPlan, AgreesWithThePairwiseCheck) {
         ASSERT_EQ(fast.row, slow.row);
         ASSERT_EQ(fast.earlier, slow.earlier);
     }
+}
+// The reference the in-place check must agree with: a set of the joined
+// targets, A-Z folded, each remembering the first row that named it.
+PlanProblem Reference(const std::vector<PlannedRow>& plan) {
+    QHash<QString, int> seen;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (plan[i].name.isEmpty())
+            return {PlanProblem::EmptyName, int(i), -1};
+        const QString target = FoldAsciiCase(plan[i].folder + u'/' + plan[i].name);
+        const auto found = seen.constFind(target);
+        if (found != seen.constEnd())
+            return {PlanProblem::Duplicate, int(i), *found};
+        seen.insert(target, int(i));
+    }
+    return {};
+}
+
+// Large random plans: shared and separate folder texts, names that differ only
+// in case, Hangul, digits, and names holding a separator, so that one target is
+// reached through different splits ("/a" + "b/c" against "/a/b" + "c").
+TEST(CheckPlan, AgreesWithTheJoinedReferenceOnLargePlans) {
+    std::mt19937 random(13);
+    const QStringList pieces = {"a", "B", "b", "가", "나", "1", "07", ".jpg", ".JPG", "/", "_"};
+    const QStringList folders = {"/a", "/A", "/a/b", "/a/B", "", "/사진", "/사진/a"};
+    auto text = [&](int maxPieces) {
+        QString t;
+        for (int k = int(random() % maxPieces); k >= 0; --k)
+            t += pieces[random() % pieces.size()];
+        return t;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<PlannedRow> plan(1 + random() % 3000);
+        for (PlannedRow& row : plan) {
+            // Often the very text of the row above, as rows of one folder share it.
+            const QString folder = &row != &plan.front() && random() % 2
+                                       ? (&row - 1)->folder
+                                       : QString(folders[random() % folders.size()]);
+            row = {folder, text(round % 2 ? 6 : 3)};
+            if (random() % 500 == 0)
+                row.name.clear();
+        }
+        std::vector<QString> targets;
+        const PlanProblem fast = CheckPlan(plan, &targets), slow = Reference(plan);
+        ASSERT_EQ(fast.kind, slow.kind) << "round " << round;
+        ASSERT_EQ(fast.row, slow.row) << "round " << round;
+        ASSERT_EQ(fast.earlier, slow.earlier) << "round " << round;
+        const size_t joined = fast.kind == PlanProblem::None ? plan.size() : size_t(fast.row);
+        ASSERT_EQ(targets.size(), joined);
+        for (size_t i = 0; i < joined; ++i)
+            ASSERT_EQ(targets[i], plan[i].folder + u'/' + plan[i].name);
+    }
+}
+
+// Plans with no problem at all, so that every row goes through the table.
+TEST(CheckPlan, FindsNothingInPlansWithDistinctTargets) {
+    std::vector<PlannedRow> plan;
+    const QString folder = QString::fromUtf8("/사진/2024");
+    for (int i = 0; i < 50000; ++i)
+        plan.push_back({i % 100 == 0 ? QString::fromUtf8("/사진/%1").arg(i) : folder,
+                        QStringLiteral("IMG_%1.jpg").arg(i)});
+    EXPECT_EQ(CheckPlan(plan).kind, PlanProblem::None);
+    plan.push_back({folder.toUpper(), QStringLiteral("img_49999.JPG")});
+    const PlanProblem p = CheckPlan(plan);
+    EXPECT_EQ(p.kind, PlanProblem::Duplicate);
+    EXPECT_EQ(p.row, 50000);
+    EXPECT_EQ(p.earlier, 49999);
 }
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <deque>
+
+#include "Prompts.h"
+
+// Prompts answered from a script for the whole-job benchmarks: NO to the
+// folder question, OK to every other message, and the queued input answers in
+// order (an unscripted input is cancelled).
+class ScriptedBenchPrompts : public Prompts {
+  public:
+    struct Input {
+        QString value1, value2;
+        int option = 0;
+    };
+    std::deque<Input> inputs;
+
+    int MessageBox(const QString&, Buttons buttons, const QString&) override {
+        return buttons == Buttons::YesNo ? IDNO : IDOK;
+    }
+    int RunInput(InputRequest& r) override {
+        if (inputs.empty())
+            return IDCANCEL;
+        const Input answer = inputs.front();
+        inputs.pop_front();
+        r.m_strValue1 = answer.value1;
+        r.m_strValue2 = answer.value2;
+        r.m_nOption = r.m_options.isEmpty() ? -1 : answer.option;
+        return IDOK;
+    }
+    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override {
+        return {};
+    }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    std::optional<QString> PickFolder(const QString&) override { return {}; }
+};
+
+class NoBenchClipboard : public Clipboard {
+  public:
+    void SetText(const QString&) override {}
+};

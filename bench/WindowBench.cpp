@@ -1,0 +1,116 @@
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "BenchPrompts.h"
+#include "BenchTree.h"
+#include "ListControl.h"
+#include "MainDialog.h"
+#include "WindowBench.h"
+
+namespace {
+
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the allocator has handed out and not had back.
+double HeapInUse() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
+}  // namespace
+
+void BenchWindowAdd(const char* self, int files) {
+    BenchTree tree(QStringLiteral("/tmp"), files, 1000);
+    std::fflush(stdout);
+    const QByteArray root = QFile::encodeName(tree.Root());
+    const std::string count = std::to_string(files);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(self, self, "window-add", root.constData(), count.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+void RunWindowAdd(const QString& root, int files) {
+    ScriptedBenchPrompts prompts;  // NO: the files of the folder, not the folder
+    NoBenchClipboard clipboard;
+    MainDialog window{&prompts, &clipboard};
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    const long residentBefore = ResidentBytes();
+    const double heapBefore = HeapInUse();
+
+    // A timer that wants to run every 10 ms: the gaps between its runs are the
+    // stretches in which the window handled no events at all.
+    QElapsedTimer sinceLast;
+    qint64 longest = 0;
+    QString longestEndedAt, longestStartedAt, lastText;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 gap = sinceLast.restart();
+        const QString text = window.Status()->text();
+        if (gap > longest) {
+            longest = gap;
+            longestStartedAt = lastText;
+            longestEndedAt = text;
+        }
+        lastText = text;
+    });
+    QElapsedTimer total;
+    total.start();
+    sinceLast.start();
+    probe.start();
+    window.DropPaths({root});
+    // The rows shown and painted: the event loop runs until the probe has
+    // gone its rounds undisturbed.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+    }
+    probe.stop();
+    const double seconds = total.elapsed() / 1000.0;
+
+    const int rows = window.List().GetItemCount();
+    double pathBytes = 0;
+    for (int i = 0; i < rows; ++i)
+        pathBytes += 2.0 * window.List().GetItemData(i)->path.size();
+    const double residentPerRow = double(ResidentBytes() - residentBefore) / std::max(rows, 1);
+    const double heapPerRow = (HeapInUse() - heapBefore) / std::max(rows, 1);
+    const double pathPerRow = pathBytes / std::max(rows, 1);
+    std::printf(
+        "%-34s N=%-8d %.1f s; longest stretch without handling events %lld ms "
+        "(target <= 100 ms: %s), from \"%s\" to \"%s\"%s\n",
+        "add through the window", files, seconds, static_cast<long long>(longest),
+        longest <= 100 ? "met" : "NOT met", qPrintable(longestStartedAt),
+        qPrintable(longestEndedAt), rows == files ? "" : "  (rows missing)");
+    std::printf(
+        "%-34s N=%-8d %4.0f bytes per row beyond the path text (%.0f resident per row, "
+        "path text %.0f; heap in use %.0f beyond it) (target <= 300: %s)\n",
+        "memory after adding, real view", rows, residentPerRow - pathPerRow, residentPerRow,
+        pathPerRow, heapPerRow - pathPerRow,
+        residentPerRow - pathPerRow <= 300 ? "met" : "NOT met");
+    std::fflush(stdout);
+}
