@@ -45,8 +45,6 @@ int Order(T a, T b) {
 }  // namespace
 
 void SortRows(Workspace& ws, SortParams params) {
-    if (params.key != SortByName && params.key != SortByPath)
-        ReadAllEntryDetails(ws);
     ListControl& list = ws.list;
     const int n = list.GetItemCount();
     std::vector<int> order(n);
@@ -54,6 +52,9 @@ void SortRows(Workspace& ws, SortParams params) {
     const int dir = params.direction;
     // About n log n comparisons; counting them keeps the window answering meanwhile.
     ProgressTicker ticker(ws.progress, /*stoppable=*/false);
+    // Sizes and times not read yet are read now, under the same progress display.
+    if (params.key != SortByName && params.key != SortByPath)
+        ReadAllEntryDetails(ws);
     std::int64_t compared = 0;
     auto tick = [&] { ticker.Tick(++compared, 0, [] { return QStringLiteral("정렬 중..."); }); };
 
