@@ -23,6 +23,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "AsciiCase.h"
+#include "BenchPrompts.h"
 #include "BenchTree.h"
 #include "CheckPlan.h"
 #include "Columns.h"
@@ -57,39 +58,11 @@ void Report(const char* what, long n, double program, double floor) {
     std::fflush(stdout);
 }
 
-// Answers every question: OK, NO to the folder question, and scripted input.
-class BenchPrompts : public Prompts {
-  public:
-    QString value1, value2;
-    int option = 0;
-    int MessageBox(const QString&, Buttons buttons, const QString&) override {
-        return buttons == Buttons::YesNo ? IDNO : IDOK;
-    }
-    int RunInput(InputRequest& r) override {
-        r.m_strValue1 = value1;
-        r.m_strValue2 = value2;
-        r.m_nOption = r.m_options.isEmpty() ? -1 : option;
-        return IDOK;
-    }
-    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> PickFolder(const QString&) override { return {}; }
-};
-
-class NoClipboard : public Clipboard {
-  public:
-    void SetText(const QString&) override {}
-};
-
 struct Bench {
     ListControl list;
     IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
     BenchPrompts prompts;
-    NoClipboard clipboard;
+    NoBenchClipboard clipboard;
     std::uint32_t flags = 0;
     Workspace ws{list, icons, prompts, SystemFileSystem(), clipboard, flags, {}, {}, {}};
 

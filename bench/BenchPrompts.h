@@ -37,6 +37,17 @@ class ScriptedBenchPrompts : public Prompts {
     std::optional<QString> PickFolder(const QString&) override { return {}; }
 };
 
+// The same with one answer for every input: the commands benchmarked ask once.
+class BenchPrompts : public ScriptedBenchPrompts {
+  public:
+    QString value1, value2;
+    int option = 0;
+    int RunInput(InputRequest& r) override {
+        inputs.push_back({value1, value2, option});
+        return ScriptedBenchPrompts::RunInput(r);
+    }
+};
+
 class NoBenchClipboard : public Clipboard {
   public:
     void SetText(const QString&) override {}

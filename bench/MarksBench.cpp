@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchPrompts.h"
 #include "BenchTree.h"
 #include "CheckPlan.h"
 #include "Columns.h"
@@ -75,31 +76,6 @@ void Report(const char* what, int n, Timing program, Timing floor, double target
     std::fflush(stdout);
 }
 
-class BenchPrompts : public Prompts {
-  public:
-    QString value1, value2;
-    int option = 0;
-    int MessageBox(const QString&, Buttons, const QString&) override { return IDOK; }
-    int RunInput(InputRequest& r) override {
-        r.m_strValue1 = value1;
-        r.m_strValue2 = value2;
-        r.m_nOption = option;
-        return IDOK;
-    }
-    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> PickFolder(const QString&) override { return {}; }
-};
-
-class NoClipboard : public Clipboard {
-  public:
-    void SetText(const QString&) override {}
-};
-
 // Folders held in memory: each lists the names of its rows, as the disk would.
 class MemoryFileSystem : public FileSystem {
   public:
@@ -122,7 +98,7 @@ struct Rows {
     ListControl list;
     IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
     BenchPrompts prompts;
-    NoClipboard clipboard;
+    NoBenchClipboard clipboard;
     MemoryFileSystem fs;
     std::uint32_t flags = 0;
     Workspace ws{list, icons, prompts, fs, clipboard, flags, {}, {}, {}};
