@@ -157,8 +157,12 @@ bool HasDecomposedHangul(QStringView text) {
 }
 
 PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
-                     std::vector<std::uint8_t>* marks) {
+                     std::vector<std::uint8_t>* marks, const std::function<void()>& tick) {
     const size_t n = rows.size();
+    auto every = [&](size_t i) {
+        if (tick && (i & 4095) == 0)
+            tick();
+    };
     marks->assign(n, 0);
     auto problemOf = [&](size_t i) { return ProblemOf((*marks)[i]); };
     auto setProblem = [&](size_t i, Problem problem) {
@@ -171,6 +175,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     const QString* hashedFolder = nullptr;
     std::uint64_t folderHash = 0;
     for (size_t i = 0; i < n; ++i) {
+        every(i);
         const QString& folder = *rows[i].folder;
         const QString& name = *rows[i].name;
         const QString& path = *rows[i].path;
@@ -193,6 +198,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     // the caches, so each slot is fetched some rows ahead of its use.
     RowTable targets(n);
     for (size_t i = 0; i < n; ++i) {
+        every(i);
         if (i + kAhead < n)
             targets.Prefetch(hashes[i + kAhead]);
         if (problemOf(i) != None)
@@ -214,6 +220,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     const QString* listedFolder = nullptr;
     const QSet<QString>* listed = nullptr;
     for (size_t i = 0; i < n; ++i) {
+        every(i);
         if (!((*marks)[i] & kChanges) || problemOf(i) != None)
             continue;
         const QString& folder = *rows[i].folder;
@@ -234,6 +241,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     for (size_t k = 0; k < taken.size(); ++k)
         takenHashes[k] = present.HashOf(*rows[taken[k]].folder, *rows[taken[k]].name);
     for (size_t k = 0; k < taken.size(); ++k) {
+        every(k);
         if (k + kAhead < taken.size())
             present.Prefetch(takenHashes[k + kAhead]);
         const size_t i = size_t(taken[k]);

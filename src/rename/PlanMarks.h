@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -51,8 +52,10 @@ struct PlanSummary {
 
 // Marks every row; `marks` gets one byte per row. Linear in the rows: targets
 // meet through hashes, the disk through `disk`.
+// `tick`, when given, is called every few thousand rows so that a window can
+// keep answering through a million of them.
 PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
-                     std::vector<std::uint8_t>* marks);
+                     std::vector<std::uint8_t>* marks, const std::function<void()>& tick = {});
 
 // The reason shown for a mark (problem, then hint), empty for an unmarked row.
 QString PlanMarkReason(std::uint8_t mark);

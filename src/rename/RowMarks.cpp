@@ -11,15 +11,18 @@ const QSet<QString>* FolderListingCache::NamesIn(const QString& folder) {
     if (it == m_listings.end()) {
         QSet<QString> names;
         // Only the names: what else a listing gives is not for this.
-        const bool listed =
-            m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
-                            [&](const QString& name, const FileStat&) { names.insert(name); });
+        const bool listed = m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
+                                            [&](const QString& name, const FileStat&) {
+                                                if (tick && (names.size() & 4095) == 0)
+                                                    tick();
+                                                names.insert(name);
+                                            });
         it = m_listings.insert(folder, listed ? std::optional(std::move(names)) : std::nullopt);
     }
     return it->has_value() ? &**it : nullptr;
 }
 
-PlanSummary MarkRows(ListControl& list, FolderNames& disk) {
+PlanSummary MarkRows(ListControl& list, FolderNames& disk, const std::function<void()>& tick) {
     const int n = list.GetItemCount();
     std::vector<PlanMarkRow> rows;
     rows.reserve(n);
@@ -27,7 +30,7 @@ PlanSummary MarkRows(ListControl& list, FolderNames& disk) {
         rows.push_back({&list.GetItemText(i, ColFolder), &list.GetItemText(i, ColNewName),
                         &list.GetItemData(i)->path});
     std::vector<std::uint8_t> marks;
-    const PlanSummary summary = MarkPlan(rows, disk, &marks);
+    const PlanSummary summary = MarkPlan(rows, disk, &marks, tick);
     list.SetRowMarks(std::move(marks));
     return summary;
 }

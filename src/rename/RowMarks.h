@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "PlanMarks.h"
@@ -19,6 +20,8 @@ class FolderListingCache : public FolderNames {
     // Forgets every listing; the next marking reads the disk again.
     void Clear() { m_listings.clear(); }
     int Listed() const { return int(m_listings.size()); }
+    // Called now and then while a large folder is listed.
+    std::function<void()> tick;
 
   private:
     FileSystem& m_fs;
@@ -26,4 +29,4 @@ class FolderListingCache : public FolderNames {
 };
 
 // Marks the rows of the list with what will go wrong when the plan is applied.
-PlanSummary MarkRows(ListControl& list, FolderNames& disk);
+PlanSummary MarkRows(ListControl& list, FolderNames& disk, const std::function<void()>& tick = {});

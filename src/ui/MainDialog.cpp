@@ -386,7 +386,16 @@ void MainDialog::UpdateItemCount(int count) {
 void MainDialog::RefreshMarks(bool dropListings) {
     if (dropListings)
         m_folderNames->Clear();
-    m_planSummary = MarkRows(m_list, *m_folderNames);
+    {
+        // A million rows take a moment; the window keeps answering meanwhile.
+        ProgressTicker ticker(m_ws.progress, /*stoppable=*/false);
+        const std::function<void()> tick = [&] {
+            ticker.Poll(0, 0, [] { return QStringLiteral("이름 확인 중..."); });
+        };
+        m_folderNames->tick = tick;
+        m_planSummary = MarkRows(m_list, *m_folderNames, tick);
+        m_folderNames->tick = nullptr;
+    }
     UpdateItemCount(m_list.GetItemCount());
 }
 
