@@ -11,6 +11,7 @@
 #include <QFile>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
 
@@ -207,7 +208,7 @@ bool PosixFileSystem::ListFolder(
 }
 
 struct PosixFileSystem::OpenFolder {
-    QByteArray path;
+    QString path;
     int fd = -1;
     std::chrono::steady_clock::time_point used;
     ~OpenFolder() {
@@ -227,7 +228,7 @@ void PosixFileSystem::ForgetFolders() {
 // A folder opened for the previous move is used again only moments later,
 // within one pass over the rows: long enough apart, anything may have moved.
 // Every move of a folder forgets them all, since it changes what paths name.
-int PosixFileSystem::FolderFor(const QByteArray& folder, int* error) {
+int PosixFileSystem::FolderFor(QStringView folder, int* error, int keep) {
     constexpr auto kFresh = std::chrono::milliseconds(100);
     const auto now = std::chrono::steady_clock::now();
     for (auto& slot : m_cached) {
@@ -236,17 +237,19 @@ int PosixFileSystem::FolderFor(const QByteArray& folder, int* error) {
             return slot->fd;
         }
     }
-    const int fd = OpenFolderWithoutLinks(folder);
+    const int fd = OpenFolderWithoutLinks(EncodeNativePath(folder.toString()));
     if (fd < 0) {
         *error = errno;
         return -1;
     }
     auto& oldest = !m_cached[0]                             ? m_cached[0]
                    : !m_cached[1]                           ? m_cached[1]
+                   : m_cached[0]->fd == keep                ? m_cached[1]
+                   : m_cached[1]->fd == keep                ? m_cached[0]
                    : m_cached[0]->used <= m_cached[1]->used ? m_cached[0]
                                                             : m_cached[1];
     oldest = std::make_unique<OpenFolder>();
-    oldest->path = folder;
+    oldest->path = folder.toString();
     oldest->fd = fd;
     oldest->used = now;
     return fd;
@@ -312,21 +315,33 @@ int PosixFileSystem::MoveNoReplace(const QString& from, const QString& to) {
 
 int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
                                 const FileIdentity& expected) {
-    QByteArray fromFolder, from, toFolder, to;
-    if (!SplitPath(EncodeNativePath(fromPath), &fromFolder, &from) ||
-        !SplitPath(EncodeNativePath(toPath), &toFolder, &to))
+    // Folder texts find their open folders as they are; only the two last
+    // components are turned into bytes, on the stack: a pass of a million
+    // rows allocates nothing here.
+    const qsizetype fromCut = fromPath.lastIndexOf(u'/'), toCut = toPath.lastIndexOf(u'/');
+    if (fromCut < 0 || toCut < 0 || fromCut == fromPath.size() - 1 || toCut == toPath.size() - 1)
         return ENOENT;
+    const QStringView fromFolder =
+        fromCut == 0 ? QStringView(u"/") : QStringView(fromPath).left(fromCut);
+    const QStringView toFolder = toCut == 0 ? QStringView(u"/") : QStringView(toPath).left(toCut);
+    char fromName[NAME_MAX + 1], toName[NAME_MAX + 1];
+    if (EncodeNativeInto(QStringView(fromPath).mid(fromCut + 1), fromName, sizeof fromName) < 0)
+        return ENOENT;  // no such name can exist
+    if (EncodeNativeInto(QStringView(toPath).mid(toCut + 1), toName, sizeof toName) < 0)
+        return ENAMETOOLONG;
+    const char* from = fromName;
+    const char* to = toName;
     int error = 0;
     const int fromDir = FolderFor(fromFolder, &error);
     if (fromDir < 0)
         // A link where the listed folder was: the path now leads elsewhere.
         return error == ELOOP ? kChangedSinceAdded : error;
-    const int toDir = toFolder == fromFolder ? fromDir : FolderFor(toFolder, &error);
+    const int toDir = toFolder == fromFolder ? fromDir : FolderFor(toFolder, &error, fromDir);
     if (toDir < 0)
         return error;
 
     struct statx source;
-    if (::statx(fromDir, from.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+    if (::statx(fromDir, from, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                 STATX_TYPE | STATX_INO | STATX_BTIME, &source) != 0)
         return errno;
     if (expected.IsKnown() &&
@@ -336,20 +351,20 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
         return kChangedSinceAdded;
     const bool folder = S_ISDIR(source.stx_mode);
 
-    error = RenameNoReplace(fromDir, from.constData(), toDir, to.constData());
+    error = RenameNoReplace(fromDir, from, toDir, to);
     if (error == EINVAL) {
         // The file system refuses the no-replace flag (NFS, some FUSE).
         struct stat target;
-        if (::fstatat(toDir, to.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0)
+        if (::fstatat(toDir, to, &target, AT_SYMLINK_NOFOLLOW) == 0)
             return EEXIST;
         error = -1;
         if (!folder) {
             // A hard link never replaces anything and is atomic.
-            if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) == 0) {
-                if (::unlinkat(fromDir, from.constData(), 0) == 0)
+            if (::linkat(fromDir, from, toDir, to, 0) == 0) {
+                if (::unlinkat(fromDir, from, 0) == 0)
                     return 0;
                 const int unlinkError = errno;
-                ::unlinkat(toDir, to.constData(), 0);
+                ::unlinkat(toDir, to, 0);
                 return unlinkError;
             }
             if (errno == EEXIST)
@@ -358,11 +373,11 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
         // Folders, or no hard links here: check, then rename. Something created at
         // the target between the check and the rename would be replaced; this is
         // the one such window, and only on file systems that offer nothing better.
-        if (::fstatat(toDir, to.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0)
+        if (::fstatat(toDir, to, &target, AT_SYMLINK_NOFOLLOW) == 0)
             return EEXIST;
-        error = ::renameat(fromDir, from.constData(), toDir, to.constData()) == 0 ? 0 : errno;
+        error = ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
     } else if (error == EXDEV && S_ISREG(source.stx_mode)) {
-        error = CopyAcrossDevices(fromDir, from.constData(), toDir, to.constData());
+        error = CopyAcrossDevices(fromDir, from, toDir, to);
     }
     if (error == 0 && folder)
         ForgetFolders();

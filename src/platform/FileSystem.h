@@ -104,7 +104,8 @@ class PosixFileSystem : public FileSystem {
     // The folder of the previous move stays open for the next one of the same
     // pass; see FolderFor().
     struct OpenFolder;
-    int FolderFor(const QByteArray& folder, int* error);
+    // `keep`: an open folder still in use, never the one closed for this.
+    int FolderFor(QStringView folder, int* error, int keep = -1);
     void ForgetFolders();
     std::unique_ptr<OpenFolder> m_cached[2];
 };

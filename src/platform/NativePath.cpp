@@ -122,6 +122,40 @@ QByteArray EncodeNativePath(const QString& text) {
     return out;
 }
 
+qsizetype EncodeNativeInto(QStringView text, char* out, qsizetype capacity) {
+    qsizetype length = 0;
+    bool fits = true;
+    ForEachUnit(text, [&](bool raw, char32_t c) {
+        char bytes[4];
+        int count = 0;
+        if (raw || c < 0x80) {
+            bytes[count++] = char(c);
+        } else if (c < 0x800) {
+            bytes[count++] = char(0xC0 | (c >> 6));
+            bytes[count++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes[count++] = char(0xE0 | (c >> 12));
+            bytes[count++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[count++] = char(0x80 | (c & 0x3F));
+        } else {
+            bytes[count++] = char(0xF0 | (c >> 18));
+            bytes[count++] = char(0x80 | ((c >> 12) & 0x3F));
+            bytes[count++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[count++] = char(0x80 | (c & 0x3F));
+        }
+        if (length + count >= capacity) {
+            fits = false;
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            out[length++] = bytes[i];
+    });
+    if (!fits)
+        return -1;
+    out[length] = 0;
+    return length;
+}
+
 qsizetype NativeLength(QStringView text) {
     qsizetype length = 0;
     ForEachUnit(text, [&](bool raw, char32_t c) {

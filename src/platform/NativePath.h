@@ -13,6 +13,9 @@
 QString DecodeNativePath(QByteArrayView bytes);
 // The exact bytes of a path or name for a system call.
 QByteArray EncodeNativePath(const QString& text);
+// EncodeNativePath into `out` with a terminating zero, without allocating;
+// -1 when the bytes and the zero do not fit in `capacity`.
+qsizetype EncodeNativeInto(QStringView text, char* out, qsizetype capacity);
 // Number of bytes EncodeNativePath would give, without building them.
 qsizetype NativeLength(QStringView text);
 // True when the text carries bytes that are not UTF-8.

@@ -58,6 +58,15 @@ TEST(NativePath, TextBuiltAroundRawBytesKeepsThem) {
     EXPECT_EQ(EncodeNativePath(name.left(2) + QStringLiteral(".md")), QByteArray("x\xff.md"));
 }
 
+TEST(NativePath, EncodingIntoABufferStopsWhereTheBytesAndTheirZeroDoNotFit) {
+    char buffer[6];
+    const QString name = DecodeNativePath("\xed\x95\x9c\xff");  // 3 + 1 bytes
+    EXPECT_EQ(EncodeNativeInto(name, buffer, sizeof buffer), 4);
+    EXPECT_EQ(QByteArray(buffer), QByteArray("\xed\x95\x9c\xff"));
+    EXPECT_EQ(EncodeNativeInto(name + u'a', buffer, 5), -1);
+    EXPECT_EQ(EncodeNativeInto(name + u'a', buffer, 6), 5);
+}
+
 TEST(NativePath, AStraySurrogateTypedByHandIsWrittenAsTheReplacementCharacter) {
     const QString typed = QString(QChar(0xD800)) + u'a';
     EXPECT_EQ(EncodeNativePath(typed), QByteArray("\xef\xbf\xbd"

@@ -134,6 +134,18 @@ TEST(ListedItem, AFileReplacedAfterAddingFailsAndTheNewFileKeepsItsName) {
     EXPECT_EQ(d.Read("kept.txt"), "keep");  // the rest of the pass goes on
 }
 
+TEST(ListedItem, ANameLongerThanTheSystemTakesFailsAndTheFileStays) {
+    TestDir d;
+    d.File("a.txt", "a");
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.MoveListed(d / "a.txt", d / QString(256, u'x'), {}), ENAMETOOLONG);
+    // 85 Hangul syllables are 255 bytes, the most a name may have; 86 are too many.
+    const QString longest(85, u'한');
+    EXPECT_EQ(fs.MoveListed(d / "a.txt", d / longest, {}), 0);
+    EXPECT_EQ(fs.MoveListed(d / longest, d / (longest + u'글'), {}), ENAMETOOLONG);
+    EXPECT_EQ(d.Read(longest), "a");
+}
+
 TEST(ListedItem, APathAddedThroughALinkedFolderIsKeptByItsRealFolder) {
     TestDir d;
     d.File("real/f.txt", "f");
