@@ -41,9 +41,7 @@ struct Batch {
     std::vector<std::unique_ptr<FileEntry>> collected;  // in arrival order
     std::int64_t seen = 0;                              // items looked at, for progress
     // Everything collected existed when the batch began; an item born later is another.
-    std::int64_t startedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+    std::int64_t startedAt = FileEntry::Now();
     QStringList skipped;  // what could not be added, with the reason
     qsizetype skippedCount = 0;
 

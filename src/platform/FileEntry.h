@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -8,12 +9,18 @@
 struct FileEntry {
     // Times are nanoseconds since 1970-01-01 UTC; kNoTime when the file system keeps none.
     static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+    // The wall clock in the same unit, as file systems stamp births with it.
+    static std::int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
 
     QString path;  // full path on disk (see NativePath.h); the authority for every disk operation
     // The item the user added: a file put in its place later is another item.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;         // 0: not known
-    std::int64_t addedAt = kNoTime;  // when the adding began
+    std::int64_t addedAt = kNoTime;  // when the item was last known to be this one
     std::int64_t created = kNoTime;
     std::int64_t modified = kNoTime;
     std::uint64_t size = 0;

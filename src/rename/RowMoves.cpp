@@ -2,6 +2,7 @@
 
 #include "Columns.h"
 #include "EntryRows.h"
+#include "FileSystem.h"
 #include "ListControl.h"
 #include "PathPieces.h"
 #include "ViewFlags.h"
@@ -25,6 +26,13 @@ void WriteBackIntoRows(Workspace& ws, const std::vector<RenameStep>& steps, cons
     for (int i = 0; i < n && i < list.GetItemCount(); ++i) {
         FileEntry& entry = *list.GetItemData(i);
         if (run.results[i].outcome == StepOutcome::Done) {
+            // A move to another disk leaves a copy: a new item, now the row's own.
+            const FileIdentity& moved = run.results[i].identity;
+            if (moved.IsKnown() && moved != IdentityOf(entry)) {
+                entry.device = moved.device;
+                entry.inode = moved.inode;
+                entry.addedAt = FileEntry::Now();
+            }
             entry.path = RenameEngine::NowAt(run, steps, i);
             RefreshRenamedRow(ws, i, PathFolder(entry.path), PathStem(entry.path, true));
             continue;

@@ -286,6 +286,11 @@ TEST(Faults, CrossDeviceMoveKeepsContentModeAndTime) {
     EXPECT_TRUE(Exists(elsewhere + "/photo.jpg"));
     ExpectNoTemporaryLeft(p.dir.Path());
     ExpectRowsMatchDisk(p);
+    // The copy is a new item on the other disk; its row knows it as its own.
+    p.SetNames({"again.jpg"});
+    EXPECT_EQ(p.Apply().renamed, 1);
+    EXPECT_TRUE(Exists(elsewhere + "/again.jpg"));
+    ExpectRowsMatchDisk(p);
     ::umount(QFile::encodeName(elsewhere).constData());
 }
 
