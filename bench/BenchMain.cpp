@@ -23,6 +23,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "AsciiCase.h"
+#include "BenchMeasure.h"
 #include "BenchPrompts.h"
 #include "BenchTree.h"
 #include "CheckPlan.h"
@@ -43,14 +44,6 @@
 #include "Workspace.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void Report(const char* what, long n, double program, double floor) {
     std::printf("%-34s N=%-8ld program %8.3f s  floor %8.3f s  ratio %5.2fx\n", what, n, program,
@@ -337,16 +330,6 @@ void BenchSort(int n) {
 }
 
 // ---- 6. Memory -----------------------------------------------------------------
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
-
 void BenchMemory(int n) {
     const long before = ResidentBytes();
     Bench b;

@@ -12,27 +12,17 @@
 #include <functional>
 
 #include "ApplyJournal.h"
+#include "BenchMeasure.h"
 #include "BenchTree.h"
 #include "FileSystem.h"
 #include "RenameEngine.h"
 
 namespace {
 
-double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void Report(const char* what, long n, double program, double floor) {
     std::printf("%-34s N=%-8ld program %8.3f s  floor %8.3f s  ratio %5.2fx\n", what, n, program,
                 floor, program / floor);
     std::fflush(stdout);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchMeasure.h"
 #include "BenchPrompts.h"
 #include "BenchTree.h"
 #include "CheckPlan.h"
@@ -28,14 +29,6 @@
 #include "Workspace.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 double CpuNow() {
     timespec t;

@@ -1,4 +1,5 @@
 #include "PlanCheckBench.h"
+#include "BenchMeasure.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,12 +72,6 @@ int FloorDuplicates(const std::vector<PlannedRow>& plan) {
         }
     }
     return duplicates;
-}
-
-double Seconds(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

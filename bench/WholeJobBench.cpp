@@ -1,4 +1,5 @@
 #include "WholeJobBench.h"
+#include "BenchMeasure.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -221,11 +222,6 @@ std::string JobsBase() {
         return chosen;
     struct stat st;
     return ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchMeasure.h"
 #include "BenchPrompts.h"
 #include "BenchTree.h"
 #include "ListControl.h"
@@ -17,16 +18,6 @@
 #include "WindowBench.h"
 
 namespace {
-
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
 
 // Bytes the allocator has handed out and not had back.
 double HeapInUse() {
