@@ -33,6 +33,7 @@
 #include "IconCache.h"
 #include "ListControl.h"
 #include "ListEditing.h"
+#include "MemoryTuning.h"
 #include "NameOps.h"
 #include "PlanCheckBench.h"
 #include "Prompts.h"
@@ -331,6 +332,7 @@ void BenchSort(int n) {
 
 // ---- 6. Memory -----------------------------------------------------------------
 void BenchMemory(int n) {
+    KeepLargeBuffersApart();  // as the program's own start does
     const long before = ResidentBytes();
     Bench b;
     b.Fill(n);

@@ -15,6 +15,7 @@
 #include "BenchTree.h"
 #include "ListControl.h"
 #include "MainDialog.h"
+#include "MemoryTuning.h"
 #include "WindowBench.h"
 
 namespace {
@@ -43,6 +44,7 @@ void BenchWindowAdd(const char* self, int files) {
 }
 
 void RunWindowAdd(const QString& root, int files) {
+    KeepLargeBuffersApart();       // as the program's own start does
     ScriptedBenchPrompts prompts;  // NO: the files of the folder, not the folder
     NoBenchClipboard clipboard;
     MainDialog window{&prompts, &clipboard};

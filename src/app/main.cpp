@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "MainDialog.h"
+#include "MemoryTuning.h"
 #include "QtTranslations.h"
 #include "WindowSettings.h"
 
@@ -22,6 +23,7 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    KeepLargeBuffersApart();
     const auto arguments = [&] {
         QList<QByteArray> args;
         for (int i = 1; i < argc; ++i)

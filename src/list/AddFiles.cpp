@@ -96,7 +96,7 @@ void CollectFolderContents(Batch& batch, const QString& folder) {
             if (going)
                 going = batch.Going();
             if (going)
-                items.push_back({prefix + name, st});
+                items.push_back({JoinedExactly(prefix, name), st});
         });
     if (!listed)
         batch.Skip(folder, QStringLiteral("폴더를 읽을 수 없음"));
@@ -251,15 +251,36 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
     Batch batch{ws, ticker};
     SetStatusText(ws, QStringLiteral("처리중..."));
 
-    QSet<QString> listed;  // paths already in the list, A-Z folded
-    for (int i = 0; i < ws.list.GetItemCount(); ++i)
-        listed.insert(FoldAsciiCase(ws.list.GetItemData(i)->path));
+    // Paths already in the list are not added again (A-Z case ignored). A
+    // few paths dropped on a long list are looked for row by row; many are
+    // looked up in a set of the listed paths, made once.
+    const int rows = ws.list.GetItemCount();
+    std::optional<QSet<QString>> listedSet;
+    const auto alreadyListed = [&](const QString& path) {
+        if (count <= 16) {
+            for (int r = 0; r < rows; ++r) {
+                if (EqualsIgnoringAsciiCase(ws.list.GetItemData(r)->path, path))
+                    return true;
+                ticker.Tick(r, rows, [] { return QStringLiteral("처리중..."); });
+            }
+            return false;
+        }
+        if (!listedSet) {
+            listedSet.emplace();
+            listedSet->reserve(rows);
+            for (int r = 0; r < rows; ++r) {
+                listedSet->insert(FoldAsciiCase(ws.list.GetItemData(r)->path));
+                ticker.Tick(r, rows, [] { return QStringLiteral("처리중..."); });
+            }
+        }
+        return listedSet->contains(FoldAsciiCase(path));
+    };
 
     for (int i = 0; i < count; ++i) {
         if (!batch.Going())
             break;
         const std::optional<Found> found = find(i);
-        if (!found || listed.contains(FoldAsciiCase(found->path)))
+        if (!found || (rows > 0 && alreadyListed(found->path)))
             continue;
         AddPath(batch, found->path, found->st);
     }
@@ -278,10 +299,17 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
         ticker.Tick(++done, total,
                     [&] { return QStringLiteral("처리중... ") + GroupedCount(done); });
     }
+    // Showing a million rows to the view takes a moment of its own.
+    ticker.Poll(done, total, [&] { return QStringLiteral("처리중... ") + GroupedCount(done); });
     ws.list.SetRedraw(true);
     if (total > 0)
         UpdateItemCount(ws, ws.list.GetItemCount());
     ShowSkipped(ws, batch);
+    // The listing's passing texts left holes between the rows' memory; the
+    // pages they free go back to the system rather than stay with us.
+    std::vector<std::unique_ptr<FileEntry>>().swap(batch.collected);
+    if (total >= 10000)
+        ::malloc_trim(0);
 }
 
 }  // namespace

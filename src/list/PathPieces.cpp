@@ -1,5 +1,7 @@
 #include "PathPieces.h"
 
+#include <algorithm>
+
 namespace {
 qsizetype ExtensionDot(const QString& text) {
     const qsizetype dot = text.lastIndexOf(u'.');
@@ -28,5 +30,16 @@ QString PathExtension(const QString& text, bool isFolder) {
 }
 
 QString JoinPath(const QString& folder, const QString& name) {
-    return folder + kPathSeparator + name;
+    const QChar separator = kPathSeparator;
+    return JoinedExactly(folder, QStringView(&separator, 1), name);
+}
+
+QString JoinedExactly(QStringView first, QStringView second, QStringView third) {
+    QString joined(first.size() + second.size() + third.size(), Qt::Uninitialized);
+    QChar* out = joined.data();
+    for (const QStringView part : {first, second, third}) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    }
+    return joined;
 }

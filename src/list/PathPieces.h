@@ -15,3 +15,7 @@ QString PathStem(const QString& text, bool wholeName);
 QString PathExtension(const QString& text, bool isFolder);
 // folder + separator + name, joined as they are.
 QString JoinPath(const QString& folder, const QString& name);
+// The texts one after the other in a text of exactly their size. Joining
+// with + or % may leave room to grow, which a million paths kept for good
+// would pay for.
+QString JoinedExactly(QStringView first, QStringView second, QStringView third = {});

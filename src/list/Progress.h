@@ -19,12 +19,17 @@ class Progress {
     // How often reports are wanted: half the 100 ms within which the window
     // must answer, as a report takes time of its own to paint.
     virtual int IntervalMs() const { return 50; }
+    // The window has just handled its events (its loop went idle, or a
+    // prompt ran its own); the next report is due an interval from now.
+    void Answered() { m_sinceAnswered.restart(); }
 
   private:
     friend class ProgressTicker;
     // Shared by every ticker reporting here, nested ones too (a batch's sort
-    // inside the batch): the window answered last at its last report, or
-    // just before the outermost ticker began; one Finish when that one ends.
+    // inside the batch), and kept from one piece of work to the next one
+    // run without the window answering in between (adding, then marking):
+    // the window answered last at its last report or Answered(). One Finish
+    // when the outermost ticker ends.
     QElapsedTimer m_sinceAnswered;
     int m_tickers = 0;
     bool m_shown = false;
@@ -38,7 +43,8 @@ class ProgressTicker {
     explicit ProgressTicker(Progress* progress, bool stoppable = true)
         : m_progress(progress), m_stoppable(stoppable) {
         if (m_progress && m_progress->m_tickers++ == 0) {
-            m_progress->m_sinceAnswered.start();
+            if (!m_progress->m_sinceAnswered.isValid())
+                m_progress->m_sinceAnswered.start();
             m_progress->m_shown = false;
         }
     }

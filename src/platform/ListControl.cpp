@@ -10,11 +10,35 @@ ListControl::ListControl(QObject* parent) : QAbstractTableModel(parent), m_selec
 
 ListControl::~ListControl() = default;
 
-const QString& ListControl::Text(const Row& row, int column) {
+const QString& ListControl::Text(const Row& row, int column) const {
     static const QString kEmpty;
-    if (column < kBaseColumns)
+    if (column < kSharedColumn)
         return row.texts[column];
+    if (column == kSharedColumn)
+        return m_sharedTexts[row.shared];
     return row.optional ? (*row.optional)[column - kBaseColumns] : kEmpty;
+}
+
+std::uint32_t ListControl::SharedTextNumber(const QString& text) {
+    const QString& last = m_sharedTexts[m_lastShared];
+    if (last.constData() == text.constData() || last == text)
+        return m_lastShared;
+    if (text.isEmpty())
+        return 0;
+    const auto found = m_sharedNumbers.constFind(text);
+    if (found != m_sharedNumbers.constEnd())
+        return m_lastShared = *found;
+    m_sharedTexts.push_back(text);
+    m_lastShared = static_cast<std::uint32_t>(m_sharedTexts.size() - 1);
+    m_sharedNumbers.insert(text, m_lastShared);
+    return m_lastShared;
+}
+
+// Texts no row holds any more stay in the table until the list is emptied.
+void ListControl::ForgetSharedTexts() {
+    m_sharedTexts.assign(1, QString());
+    m_sharedNumbers.clear();
+    m_lastShared = 0;
 }
 
 const QString& ListControl::GetItemText(int row, int column) const {
@@ -23,8 +47,10 @@ const QString& ListControl::GetItemText(int row, int column) const {
 
 void ListControl::SetItemText(int row, int column, const QString& text) {
     Row& r = m_rows[row];
-    if (column < kBaseColumns) {
+    if (column < kSharedColumn) {
         r.texts[column] = text;
+    } else if (column == kSharedColumn) {
+        r.shared = SharedTextNumber(text);
     } else {
         if (!r.optional) {
             if (text.isEmpty())
@@ -84,6 +110,7 @@ void ListControl::DeleteAllItems() {
     beginResetModel();
     m_rows.clear();
     m_marks.clear();
+    ForgetSharedTexts();
     m_published = 0;
     m_dirtyFirst = m_dirtyLast = -1;
     endResetModel();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,15 +97,21 @@ class ListControl : public QAbstractTableModel {
 
   private:
     // The three texts every row has; the optional columns cost nothing
-    // until one of them is written.
+    // until one of them is written. The third column's texts repeat from row
+    // to row (every file of a folder has the same one): each is kept once in
+    // a table and a row holds its number there.
     static constexpr int kBaseColumns = 3;
+    static constexpr int kSharedColumn = 2;
     struct Row {
-        std::array<QString, kBaseColumns> texts;
-        std::unique_ptr<std::array<QString, kColumns - kBaseColumns>> optional;
+        std::array<QString, kSharedColumn> texts;
+        std::uint32_t shared = 0;  // in m_sharedTexts; 0 is the empty text
         int image = -1;
+        std::unique_ptr<std::array<QString, kColumns - kBaseColumns>> optional;
         std::unique_ptr<FileEntry> entry;
     };
-    static const QString& Text(const Row& row, int column);
+    const QString& Text(const Row& row, int column) const;
+    std::uint32_t SharedTextNumber(const QString& text);
+    void ForgetSharedTexts();
 
     void Changed(int first, int last);
     void PublishPendingRows();
@@ -119,5 +127,8 @@ class ListControl : public QAbstractTableModel {
     int m_published = 0;  // rows the views have been told about
     int m_dirtyFirst = -1, m_dirtyLast = -1;
     std::vector<std::uint8_t> m_marks;
+    std::deque<QString> m_sharedTexts{QString()};  // a deque: references stay good as it grows
+    QHash<QString, std::uint32_t> m_sharedNumbers;
+    std::uint32_t m_lastShared = 0;  // rows of one folder come one after another
     MarkLook m_markLook;
 };

@@ -218,7 +218,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     // 3. Targets the disk already has, one listing per run of a folder.
     std::vector<int> taken;
     const QString* listedFolder = nullptr;
-    const QSet<QString>* listed = nullptr;
+    const NameSet* listed = nullptr;
     for (size_t i = 0; i < n; ++i) {
         every(i);
         if (!((*marks)[i] & kChanges) || problemOf(i) != None)

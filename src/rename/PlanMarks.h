@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSet>
+#include "NameSet.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -40,7 +40,7 @@ struct PlanMarkRow {
 class FolderNames {
   public:
     virtual ~FolderNames() = default;
-    virtual const QSet<QString>* NamesIn(const QString& folder) = 0;
+    virtual const NameSet* NamesIn(const QString& folder) = 0;
 };
 
 struct PlanSummary {

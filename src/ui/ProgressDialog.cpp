@@ -1,11 +1,17 @@
 #include "ProgressDialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressDialog>
 
 ProgressDialog::ProgressDialog(QWidget* window, QLabel* status, std::function<void()> whenDone)
-    : m_window(window), m_status(status), m_whenDone(std::move(whenDone)) {}
+    : m_window(window), m_status(status), m_whenDone(std::move(whenDone)) {
+    // Whenever the window's loop is about to wait, it has handled everything.
+    if (auto* loop = QAbstractEventDispatcher::instance())
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, window,
+                         [this] { Answered(); });
+}
 
 ProgressDialog::~ProgressDialog() = default;
 

@@ -71,4 +71,29 @@ TEST(ListControl, ReorderKeepsSelectionAndFocusWithTheRows) {
     EXPECT_EQ(t.Selected(), std::vector<int>({1, 4}));
     EXPECT_EQ(t.list.GetFocused(), 1);
 }
+
+// Folder texts are kept once per text; each row must still show its own
+// through reordering, swapping, deleting, renaming and emptying the list.
+TEST(ListControl, FolderTextsStayWithTheirRows) {
+    TestWorkspace t;
+    const QStringList paths = {"/a/1", "/a/2", "/b/3", "/a/4", "/c/5", "/b/6"};
+    for (const QString& path : paths)
+        t.AddEntry(path);
+    auto folders = [&] { return t.Column(ColFolder); };
+    EXPECT_EQ(folders(), QStringList({"/a", "/a", "/b", "/a", "/c", "/b"}));
+    t.list.Reorder({5, 4, 3, 2, 1, 0});
+    EXPECT_EQ(folders(), QStringList({"/b", "/c", "/a", "/b", "/a", "/a"}));
+    t.list.SwapRowContents(0, 1);
+    EXPECT_EQ(folders(), QStringList({"/c", "/b", "/a", "/b", "/a", "/a"}));
+    t.list.SetItemText(2, ColFolder, "/new");
+    t.list.SetItemText(3, ColFolder, QString());
+    EXPECT_EQ(folders(), QStringList({"/c", "/b", "/new", "", "/a", "/a"}));
+    t.Select({0, 2});
+    t.list.DeleteSelectedItems();
+    EXPECT_EQ(folders(), QStringList({"/b", "", "/a", "/a"}));
+    t.list.DeleteAllItems();
+    t.AddEntry("/d/7");
+    EXPECT_EQ(folders(), QStringList({"/d"}));
+    EXPECT_EQ(t.list.data(t.list.index(0, ColFolder), Qt::DisplayRole).toString(), "/d");
+}
 }  // namespace

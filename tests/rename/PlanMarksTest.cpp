@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include <QMap>
 
@@ -21,10 +22,18 @@ QString U(const char* s) {
 class FakeDisk : public FolderNames {
   public:
     QMap<QString, QSet<QString>> folders;
-    const QSet<QString>* NamesIn(const QString& folder) override {
+    const NameSet* NamesIn(const QString& folder) override {
         auto it = folders.constFind(folder);
-        return it == folders.constEnd() ? nullptr : &*it;
+        if (it == folders.constEnd())
+            return nullptr;
+        NameSet& set = m_made[folder];
+        for (const QString& name : *it)
+            set.Insert(name);
+        return &set;
     }
+
+  private:
+    std::map<QString, NameSet> m_made;
 };
 
 // One row: planned folder and name, present path.

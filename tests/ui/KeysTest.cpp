@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "Columns.h"
@@ -135,6 +136,35 @@ TEST(Keys, CommaAndFullStopMoveOnPress) {
     QTest::keyPress(k.view, Qt::Key_Greater, Qt::ShiftModifier);
     QTest::keyPress(k.view, Qt::Key_Period);
     EXPECT_EQ(k.Names(), QStringList({"0.txt", "1.txt", "2.txt", "3.txt"}));
+}
+
+// The list moves as a report list does: Home and End to the first and last
+// row whatever column is current, Left and Right only scroll.
+TEST(Keys, HomeEndGoToTheEndsAndLeftRightKeepTheRow) {
+    Keys k(30);
+    k.dialog.resize(300, 200);  // narrower than the columns: there is something to scroll
+    k.dialog.show();
+    QApplication::processEvents();
+    auto* report = static_cast<ReportView*>(k.view);
+    report->setCurrentIndex(k.dialog.List().index(5, ColFolder));
+    QTest::keyClick(k.view, Qt::Key_End);
+    EXPECT_EQ(report->currentIndex().row(), 29);
+    EXPECT_TRUE(k.dialog.List().IsSelected(29));
+    QTest::keyClick(k.view, Qt::Key_Home);
+    EXPECT_EQ(report->currentIndex().row(), 0);
+    EXPECT_TRUE(k.dialog.List().IsSelected(0));
+    EXPECT_FALSE(k.dialog.List().IsSelected(29));
+    const QModelIndex before = report->currentIndex();
+    const int scrolled = report->horizontalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);  // the folder column is current and shown
+    QTest::keyClick(k.view, Qt::Key_Left);
+    EXPECT_EQ(report->currentIndex(), before);
+    EXPECT_LT(report->horizontalScrollBar()->value(), scrolled);
+    QTest::keyClick(k.view, Qt::Key_Right);
+    EXPECT_EQ(report->currentIndex(), before);
+    EXPECT_EQ(report->horizontalScrollBar()->value(), scrolled);
+    QTest::keyClick(k.view, Qt::Key_Down);
+    EXPECT_EQ(report->currentIndex().row(), 1);
 }
 
 TEST(Keys, EnterDoesNothingAndEscCloses) {

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "NameSet.h"
+
+namespace {
+
+// Names that differ only where a careless set would not look: case, one
+// character, decomposed and composed Hangul, raw bytes kept as lone surrogates.
+const QStringList kNames = {
+    QStringLiteral("a.txt"),
+    QStringLiteral("A.txt"),
+    QStringLiteral("a.txt "),
+    QString::fromUtf8("사진.jpg"),
+    QString::fromUtf8("사진.jpg").normalized(QString::NormalizationForm_D),
+    QString::fromUtf16(u"x\xDCFF.txt"),
+    QString::fromUtf16(u"x\xFFFD.txt"),
+    QStringLiteral(".."),
+};
+
+TEST(NameSet, HoldsExactlyTheNamesPut) {
+    NameSet set;
+    for (int i = 0; i < kNames.size(); i += 2)
+        set.Insert(kNames[i]);
+    for (int i = 0; i < kNames.size(); ++i)
+        EXPECT_EQ(set.contains(kNames[i]), i % 2 == 0) << qPrintable(kNames[i]);
+    EXPECT_FALSE(set.contains(QString()));
+}
+
+TEST(NameSet, KeepsEveryNameThroughGrowingAndCountsEachOnce) {
+    NameSet set;
+    const int count = 50000;  // many doublings from an empty table
+    for (int i = 0; i < count; ++i)
+        set.Insert(QStringLiteral("file_%1.jpg").arg(i));
+    for (int i = 0; i < count; i += 7)
+        set.Insert(QStringLiteral("file_%1.jpg").arg(i));  // again: not a new name
+    EXPECT_EQ(set.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(set.contains(QStringLiteral("file_%1.jpg").arg(i))) << i;
+    for (int i = count; i < 2 * count; ++i)
+        ASSERT_FALSE(set.contains(QStringLiteral("file_%1.jpg").arg(i))) << i;
+}
+
+TEST(NameSet, EmptyAndReservedSetsHoldNothing) {
+    NameSet empty;
+    EXPECT_FALSE(empty.contains(QStringLiteral("a")));
+    NameSet reserved;
+    reserved.Reserve(1000);
+    EXPECT_FALSE(reserved.contains(QStringLiteral("a")));
+    reserved.Insert(QStringLiteral("a"));
+    EXPECT_TRUE(reserved.contains(QStringLiteral("a")));
+    EXPECT_EQ(reserved.size(), 1u);
+}
+
+}  // namespace
