@@ -61,9 +61,10 @@ int main(int argc, char* argv[]) {
         loop(to, from);
         return t;
     };
-    // Rounds alternate the floor and the two programs over the same files; medians.
+    // Rounds alternate the floor and the two programs over the same files;
+    // medians of five, as the machines they run on are shared and noisy.
     std::vector<double> floors, bare, journaled;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         floors.push_back(Seconds([&] { loop(from, to); }));
         loop(to, from);
         bare.push_back(engine(false));

@@ -70,6 +70,16 @@ bool SplitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
     return true;
 }
 
+// Where the last component of a path begins, less one; -1 when there is no
+// separator. Inline: the move of every row asks it twice.
+inline qsizetype LastSlash(QStringView path) {
+    const char16_t* const begin = path.utf16();
+    for (const char16_t* at = begin + path.size(); at != begin;)
+        if (*--at == u'/')
+            return at - begin;
+    return -1;
+}
+
 // Creates a new, empty file with a unique name in `folder`; the file is
 // created exclusively, so nothing that exists is ever opened.
 int CreateTemporary(int folder, QByteArray* name) {
@@ -318,7 +328,7 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     // Folder texts find their open folders as they are; only the two last
     // components are turned into bytes, on the stack: a pass of a million
     // rows allocates nothing here.
-    const qsizetype fromCut = fromPath.lastIndexOf(u'/'), toCut = toPath.lastIndexOf(u'/');
+    const qsizetype fromCut = LastSlash(fromPath), toCut = LastSlash(toPath);
     if (fromCut < 0 || toCut < 0 || fromCut == fromPath.size() - 1 || toCut == toPath.size() - 1)
         return ENOENT;
     const QStringView fromFolder =

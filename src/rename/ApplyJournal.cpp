@@ -24,6 +24,7 @@ bool ApplyJournal::Fail(int error) {
 bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
     if (const int error = m_store.CreateNext(*m_file))
         return Fail(error);
+    m_steps = &steps;
     const QByteArray plan = JournalPlan(steps, QDateTime::currentMSecsSinceEpoch());
     int error = m_file->Append(plan);
     if (!error)
@@ -44,7 +45,7 @@ bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
 bool ApplyJournal::Flush() {
     if (m_pending.empty())
         return true;
-    const int error = m_file->Append(JournalDoneRecord(m_pending));
+    const int error = m_file->Append(JournalDoneRecord(m_pending, *m_steps));
     m_pending.clear();
     return error ? Fail(error) : true;
 }

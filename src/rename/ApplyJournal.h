@@ -39,6 +39,7 @@ class ApplyJournal : public RenameLog {
     const JournalStore& m_store;
     std::unique_ptr<JournalFile> m_file;
     size_t m_batch;
+    const std::vector<RenameStep>* m_steps = nullptr;  // the plan of the pass, from Begin
     std::vector<JournalDone> m_pending;
     QString m_problem;
 };

@@ -7,23 +7,45 @@
 
 #include "RenameEngine.h"
 
-// A journal file is the 8 bytes "MVXJRNL1" and then records, each
+// A journal file is 8 bytes of magic and then records, each
 //   u32 payload length | u8 type | payload | u32 CRC-32 of type and payload,
-// numbers little-endian, paths as their exact bytes with a u32 length before
-// them (so any byte, line breaks included, comes back as it was):
-//   'H' header    u32 version 1, i64 creation time (ms since 1970 UTC), u64 steps
-//   'S' steps     u32 count, then per step: u8 flags (1 folder, 2 unchanged),
-//                 u64 device, u64 inode, path from, path to (absent when unchanged)
+// fixed-size numbers little-endian. Two layouts exist; new journals are
+// "MVXJRNL2", and "MVXJRNL1" journals written by earlier versions are still
+// read, taken back and closed in their own layout.
+//
+// Records common to both:
+//   'H' header    u32 version (1 or 2), i64 creation time (ms since 1970 UTC), u64 steps
 //   'P' plan end  u64 steps: the plan is complete and durable; moves start after it
 //   'X' crossing  u32 count, then u32 step each: about to copy those items to another disk
-//   'D' done      u32 count, then per step: u32 step, u8 flags (1: left under the
-//                 temporary case name), u8 attempt, u64 device, u64 inode (the item now)
 //   'E' end       u8 1 when the user stopped the pass
 //   'U' undo      the pass is being taken back
 //   'R' reverted  u32 count, then u32 step each
 //   'Z' undone    taking back is over
+//
+// Version 1, paths as their exact bytes after a u32 length:
+//   'S' steps     u32 count, then per step: u8 flags (1 folder, 2 unchanged),
+//                 u64 device, u64 inode, path from, path to (absent when unchanged)
+//   'D' done      u32 count, then per step: u32 step, u8 flags (1: left under the
+//                 temporary case name), u8 attempt, u64 device, u64 inode (the item now)
+//
+// Version 2 writes each folder once and names relative to it; "v" is an
+// unsigned LEB128 number, a "folder" is either the index of one written
+// before or, flagged new, v length and its bytes up to and including the
+// last separator (the index then is the next one), and a "name" is v length
+// and bytes:
+//   'S' steps     v count, then per step: u8 flags (1 folder, 2 unchanged, 4 device
+//                 given, 8 target in another folder, 16 source folder new, 32 target
+//                 folder new), source folder, [u64 device: else the previous step's,
+//                 0 for the first], v inode, source name; unless unchanged: [target
+//                 folder], v bytes shared with the source name's start, v bytes
+//                 shared with its end, and the name between them
+//   'D' done      v count, then per step: v step, u8 flags (1: left under the temporary
+//                 case name, then u8 attempt; 2: another item now, then u64 device,
+//                 u64 inode; else the step's own item)
 // Records only ever follow one another in that order of kinds; a torn last
 // record (a crash while appending) ends the journal where it tears.
+
+inline constexpr int kJournalVersion = 2;
 
 struct JournalDone {
     int step = 0;
@@ -32,6 +54,7 @@ struct JournalDone {
 };
 
 struct Journal {
+    int version = 0;
     std::int64_t createdMs = 0;
     std::vector<RenameStep> steps;
     bool planComplete = false;
@@ -49,10 +72,12 @@ struct Journal {
 QByteArray JournalRecord(char type, const QByteArray& payload);
 // Magic, header, steps and plan end: everything written before the first move.
 QByteArray JournalPlan(const std::vector<RenameStep>& steps, std::int64_t createdMs);
-QByteArray JournalDoneRecord(const std::vector<JournalDone>& done);
+// Moves done of the plan `steps`, in the layout of `version`.
+QByteArray JournalDoneRecord(const std::vector<JournalDone>& done,
+                             const std::vector<RenameStep>& steps, int version = kJournalVersion);
 // 'X' or 'R' with step numbers, 'E', 'U', 'Z'.
 QByteArray JournalStepsRecord(char type, const std::vector<int>& steps);
 QByteArray JournalEndRecord(bool stopped);
 
-// Reads a journal; never trusts a byte of it.
+// Reads a journal of either version; never trusts a byte of it.
 Journal ReadJournal(const QByteArray& bytes);

@@ -10,18 +10,30 @@ namespace {
 // A name that is not one file name on this platform would move the item
 // somewhere else or name no file at all; such a step fails like any other.
 bool IsPlainName(QStringView name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(kPathSeparator) &&
-           !name.contains(QChar(0));
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c == kPathSeparator || c.isNull())
+            return false;
+    return true;
+}
+
+// Inline: every row asks it.
+inline qsizetype LastSeparator(QStringView path) {
+    const char16_t* const begin = path.utf16();
+    for (const char16_t* at = begin + path.size(); at != begin;)
+        if (*--at == kPathSeparator)
+            return at - begin;
+    return -1;
 }
 
 QStringView NameOf(const RenameStep& step) {
     const QStringView to(step.to);
-    return step.nameStart >= 0 ? to.mid(step.nameStart)
-                               : to.mid(step.to.lastIndexOf(kPathSeparator) + 1);
+    return step.nameStart >= 0 ? to.mid(step.nameStart) : to.mid(LastSeparator(to) + 1);
 }
 
 QStringView FolderOf(const QString& path) {
-    return QStringView(path).left(std::max<qsizetype>(path.lastIndexOf(kPathSeparator), 0));
+    return QStringView(path).left(std::max<qsizetype>(LastSeparator(path), 0));
 }
 
 }  // namespace
@@ -114,15 +126,22 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
     ProgressTicker ticker(m_progress);
     bool stopped = false;
     int i = 0;
+    const struct {
+        const QString* text;
+        const int* i;
+        int n;
+    } label{&m_progressText, &i, n};
     for (; i < n; ++i) {
         const RenameStep& step = steps[i];
         StepResult& r = run.results[i];
         if (r.outcome == StepOutcome::Unchanged)
             continue;
-        // The user may stop between two moves; what is done stays done.
-        if (!ticker.Tick(i, n, [&] {
-                return m_progressText +
-                       QStringLiteral(" %1 / %2").arg(GroupedCount(i), GroupedCount(n));
+        // The user may stop between two moves; what is done stays done. The
+        // label is made from one pointer, so that building it each row costs
+        // no allocation.
+        if (!ticker.Tick(i, n, [at = &label] {
+                return *at->text +
+                       QStringLiteral(" %1 / %2").arg(GroupedCount(*at->i), GroupedCount(at->n));
             })) {
             stopped = true;
             break;

@@ -144,7 +144,7 @@ namespace {
 QByteArray Findings(const Journal& j, const UndoPlan& plan, bool undoing) {
     QByteArray out;
     if (!plan.recognized.empty())
-        out += JournalDoneRecord(plan.recognized);
+        out += JournalDoneRecord(plan.recognized, j.steps, j.version);  // in the journal's layout
     if (!j.ended)
         out += JournalEndRecord(false);
     if (undoing && !j.undoBegan)

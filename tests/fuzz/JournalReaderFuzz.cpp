@@ -1,5 +1,6 @@
 // The journal reader on any bytes: it never reads past what it was given,
-// and whatever it accepts is a consistent journal that writes back the same.
+// and whatever it accepts (in either layout) is a consistent journal that
+// writes back the same.
 #include <QByteArray>
 #include <vector>
 
@@ -33,6 +34,15 @@ FUZZ_TARGET(FuzzJournalReader) {
         FUZZ_CHECK(again.steps[i].to == j.steps[i].to);
         FUZZ_CHECK(again.steps[i].identity == j.steps[i].identity);
         FUZZ_CHECK(again.steps[i].isFolder == j.steps[i].isFolder);
+    }
+    // So do the moves it read, written back as the moves of that plan.
+    const Journal moves =
+        ReadJournal(JournalPlan(j.steps, j.createdMs) + JournalDoneRecord(j.done, j.steps));
+    FUZZ_CHECK(moves.problem.isEmpty() && moves.done.size() == j.done.size());
+    for (size_t k = 0; k < j.done.size(); ++k) {
+        FUZZ_CHECK(moves.done[k].step == j.done[k].step);
+        FUZZ_CHECK(moves.done[k].identity == j.done[k].identity);
+        FUZZ_CHECK(moves.done[k].caseTemporary == j.done[k].caseTemporary);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "ApplyJournal.h"
 #include "Columns.h"
 #include "JournalFormat.h"
+#include "JournalV1Writer.h"
 #include "NativePath.h"
 #include "PathPieces.h"
 #include "RenamePlan.h"
@@ -29,6 +30,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// Both layouts: the one written now, and the one earlier versions left on disk.
 TEST(JournalFormat, PathsAndRecordsComeBackExactly) {
     const QString raw = DecodeNativePath("/t/x\xff\xc3\x28.txt");
     const std::vector<RenameStep> steps = {
@@ -36,36 +38,90 @@ TEST(JournalFormat, PathsAndRecordsComeBackExactly) {
         {raw, U("/t/새 이름"), {7, 12}, true, -1},
         {U("/t/same"), U("/t/same"), {7, 13}, false, -1},
     };
-    QByteArray bytes = JournalPlan(steps, 1234);
-    bytes += JournalStepsRecord('X', {1});
-    bytes += JournalDoneRecord({{1, {8, 99}, -1}, {0, {7, 11}, 3}});
-    bytes += JournalEndRecord(true);
-    bytes += JournalStepsRecord('U', {});
-    bytes += JournalStepsRecord('R', {1});
-    bytes += JournalStepsRecord('Z', {});
-    const Journal j = ReadJournal(bytes);
-    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
-    EXPECT_EQ(j.createdMs, 1234);
-    ASSERT_EQ(j.steps.size(), 3u);
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(j.steps[i].from, steps[i].from);
-        EXPECT_EQ(j.steps[i].to, steps[i].to);
-        EXPECT_EQ(j.steps[i].identity, steps[i].identity);
-        EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder);
+    const std::vector<JournalDone> done = {{1, {8, 99}, -1}, {0, {7, 11}, 3}};
+    for (const int version : {1, 2}) {
+        QByteArray bytes = version == 1 ? journal_v1::Plan(steps, 1234) : JournalPlan(steps, 1234);
+        bytes += JournalStepsRecord('X', {1});
+        bytes += version == 1 ? journal_v1::Done(done) : JournalDoneRecord(done, steps);
+        bytes += JournalEndRecord(true);
+        bytes += JournalStepsRecord('U', {});
+        bytes += JournalStepsRecord('R', {1});
+        bytes += JournalStepsRecord('Z', {});
+        const Journal j = ReadJournal(bytes);
+        ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+        EXPECT_EQ(j.version, version);
+        EXPECT_EQ(j.createdMs, 1234);
+        ASSERT_EQ(j.steps.size(), 3u);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(j.steps[i].from, steps[i].from);
+            EXPECT_EQ(j.steps[i].to, steps[i].to);
+            EXPECT_EQ(j.steps[i].identity, steps[i].identity);
+            EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder);
+        }
+        EXPECT_EQ(EncodeNativePath(j.steps[1].from), QByteArray("/t/x\xff\xc3\x28.txt"));
+        EXPECT_EQ(j.crossing, std::vector<int>({1}));
+        ASSERT_EQ(j.done.size(), 2u);
+        EXPECT_EQ(j.done[0].identity, FileIdentity({8, 99}));
+        EXPECT_EQ(j.done[0].caseTemporary, -1);
+        EXPECT_EQ(j.done[1].identity, FileIdentity({7, 11}));
+        EXPECT_EQ(j.done[1].caseTemporary, 3);
+        EXPECT_TRUE(j.ended && j.stopped && j.undoBegan && j.undoEnded);
+        EXPECT_EQ(j.reverted, std::vector<int>({1}));
     }
-    EXPECT_EQ(EncodeNativePath(j.steps[1].from), QByteArray("/t/x\xff\xc3\x28.txt"));
-    EXPECT_EQ(j.crossing, std::vector<int>({1}));
-    ASSERT_EQ(j.done.size(), 2u);
-    EXPECT_EQ(j.done[0].identity, FileIdentity({8, 99}));
-    EXPECT_EQ(j.done[1].caseTemporary, 3);
-    EXPECT_TRUE(j.ended && j.stopped && j.undoBegan && j.undoEnded);
-    EXPECT_EQ(j.reverted, std::vector<int>({1}));
+}
+
+// Each folder is written once and names relative to it; whatever the shape
+// of the paths, they come back exactly.
+TEST(JournalFormat, CompactPlansGiveBackEveryShapeOfPath) {
+    const QString longName = QString(700, QChar(u'가')) + U(".txt");  // past any stack buffer
+    const std::vector<RenameStep> steps = {
+        {U("/a"), U("/b"), {1, 2}, false, -1},                // in the root
+        {U("/t/aa"), U("/t/aaa"), {1, 3}, false, -1},         // grows in the middle
+        {U("/t/abcabc"), U("/t/abc"), {1, 4}, false, -1},     // shrinks, ends shared
+        {U("/t/x.jpg"), U("/u/v/x.jpg"), {1, 5}, false, -1},  // into another folder
+        {U("/u/v/y"), U("/t/y"), {9, 6}, true, -1},           // back, another disk
+        {U("/t/") + longName, U("/t/b") + longName, {9, 7}, false, -1},
+        {U("/t/same"), U("/t/same"), {1, 8}, false, -1},  // unchanged, device back
+        {DecodeNativePath("/r\xff/\xfe"), U("/r\xff/z"), {1, 9}, false, -1},  // raw bytes
+        {U("relative"), U("other"), {1, 10}, false, -1},                      // no separator at all
+        {U("/t/dir/"), U("/t/dir2/"), {1, 11}, false, -1},                    // ends in a separator
+        {U("/t/가.txt"), U("/t/각.txt"), {1, 12}, false, -1},  // shares part of a character
+    };
+    const Journal j = ReadJournal(JournalPlan(steps, 5));
+    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+    ASSERT_EQ(j.steps.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(j.steps[i].from, steps[i].from) << i;
+        EXPECT_EQ(j.steps[i].to, steps[i].to) << i;
+        EXPECT_EQ(j.steps[i].identity, steps[i].identity) << i;
+        EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder) << i;
+    }
+}
+
+TEST(JournalFormat, APlanOfManyStepsWritesEachFolderOnceAcrossItsRecords) {
+    const QString folder = U("/home/사용자/사진/2024 여름휴가/");
+    std::vector<RenameStep> steps;
+    for (int i = 0; i < 10000; ++i)  // more than one record of steps
+        steps.push_back({folder + QStringLiteral("IMG_%1.jpg").arg(i),
+                         folder + QStringLiteral("휴가_%1.jpg").arg(i),
+                         {3, std::uint64_t(100 + i)},
+                         false,
+                         -1});
+    const QByteArray bytes = JournalPlan(steps, 1);
+    EXPECT_EQ(bytes.count(EncodeNativePath(folder)), 1);
+    EXPECT_LT(bytes.size(), journal_v1::Plan(steps, 1).size() / 3);
+    const Journal j = ReadJournal(bytes);
+    ASSERT_TRUE(j.problem.isEmpty());
+    ASSERT_EQ(j.steps.size(), steps.size());
+    EXPECT_EQ(j.steps[9999].from, steps[9999].from);
+    EXPECT_EQ(j.steps[9999].to, steps[9999].to);
+    EXPECT_EQ(j.steps[9999].identity, steps[9999].identity);
 }
 
 TEST(JournalFormat, ATornLastRecordEndsTheJournalAndAnythingElseIsDamage) {
     const std::vector<RenameStep> steps = {{"/t/a", "/t/b", {1, 2}, false, -1}};
     const QByteArray plan = JournalPlan(steps, 1);
-    const QByteArray done = JournalDoneRecord({{0, {1, 2}, -1}});
+    const QByteArray done = JournalDoneRecord({{0, {1, 2}, -1}}, steps);
     // Cut anywhere in the last record: the plan stands, the move is not claimed.
     for (qsizetype cut = 0; cut < done.size(); ++cut) {
         const Journal j = ReadJournal(plan + done.left(cut));
@@ -123,6 +179,75 @@ TEST_F(Journals, AFinishedApplyAsksNothingAtStart) {
     const size_t asked = p.prompts.messages.size();
     RecoverUnfinishedApplies(p.ws, Folder());
     EXPECT_EQ(p.prompts.messages.size(), asked);
+}
+
+// A journal as an earlier version left it: the plan and moves recorded in
+// the first layout, the files moved as it says (the last move made, but not
+// yet recorded, when `recordedMoves` is less than all).
+struct OldJournalScene {
+    TestDir state;
+    RenamePlan p{{"a.txt", "b.txt", "c.txt"}};
+    std::map<QString, QByteArray> before = p.dir.Snapshot();
+    QString journal;
+
+    OldJournalScene(int recordedMoves, bool ended) {
+        std::vector<RenameStep> steps;
+        const QStringList to = {"a2.txt", "b.txt", "c2.txt"};
+        for (int i = 0; i < 3; ++i) {
+            const FileEntry& e = *p.list.GetItemData(i);
+            steps.push_back({e.path, p.dir / to[i], {e.device, e.inode}, false, -1});
+        }
+        std::vector<JournalDone> done;
+        for (int i : {0, 2}) {
+            EXPECT_EQ(SystemFileSystem().MoveNoReplace(steps[i].from, steps[i].to), 0);
+            if (int(done.size()) < recordedMoves)
+                done.push_back({i, steps[i].identity, -1});
+        }
+        QByteArray bytes = journal_v1::Plan(steps, 1000);
+        if (!done.empty())
+            bytes += journal_v1::Done(done);
+        if (ended)
+            bytes += JournalEndRecord(false);
+        QDir().mkpath(Folder());
+        journal = Folder() + "/apply-000000000007.journal";
+        WriteFile(journal, bytes);
+    }
+    QString Folder() const { return state / "morvantix"; }
+};
+
+TEST(OldJournals, AnApplyRecordedInTheFirstLayoutIsTakenBack) {
+    OldJournalScene scene(2, true);
+    TestWorkspace fresh;
+    fresh.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_EQ(UndoLastApply(fresh.ws, scene.Folder()).undone, 2);
+    EXPECT_EQ(scene.p.dir.Snapshot(), scene.before);
+    // Its taking back is recorded in its own layout: it reads as over.
+    const Journal j = ReadJournal(ReadFile(scene.journal));
+    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+    EXPECT_EQ(j.version, 1);
+    EXPECT_TRUE(j.undoEnded);
+    EXPECT_EQ(j.reverted.size(), 2u);
+}
+
+TEST(OldJournals, ACutShortApplyInTheFirstLayoutIsRecoveredWithItsUnrecordedMove) {
+    for (const bool takeBack : {true, false}) {
+        OldJournalScene scene(1, false);
+        const auto crashed = scene.p.dir.Snapshot();
+        TestWorkspace fresh;
+        fresh.prompts.messageAnswers = {takeBack ? IDYES : IDNO, IDOK};
+        RecoverUnfinishedApplies(fresh.ws, scene.Folder());
+        ASSERT_FALSE(fresh.prompts.messages.empty());
+        EXPECT_TRUE(fresh.prompts.messages[0].text.contains(U("(2개 변경됨)")))
+            << fresh.prompts.messages[0].text.toStdString();
+        EXPECT_EQ(scene.p.dir.Snapshot(), takeBack ? scene.before : crashed);
+        // The move found on disk joined the journal in the first layout.
+        const Journal j = ReadJournal(ReadFile(scene.journal));
+        ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+        EXPECT_EQ(j.version, 1);
+        EXPECT_EQ(j.done.size(), 2u);
+        EXPECT_TRUE(j.ended);
+        EXPECT_EQ(j.undoEnded, takeBack);
+    }
 }
 
 // The moment a crash comes: before the n-th move or the n-th journal write,
