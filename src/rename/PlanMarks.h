@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -35,12 +35,31 @@ struct PlanMarkRow {
     const QString* path;    // present full path
 };
 
+// The hash the marking gives a name: FNV-1a over its UTF-16 units, A-Z
+// folded, so that it serves both exact and case-folded comparisons.
+std::uint64_t FoldedNameHash(QStringView name);
+
+// The names of one folder, found by FoldedNameHash without hashing them again.
+class NameSet {
+  public:
+    void Insert(const QString& name);
+    bool Contains(std::uint64_t hash, QStringView name) const;
+    bool Contains(QStringView name) const { return Contains(FoldedNameHash(name), name); }
+    qsizetype size() const { return qsizetype(m_names.size()); }
+
+  private:
+    void Grow();
+    std::vector<QString> m_names;
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<int> m_slots;  // open addressing: indexes into m_names, -1 free
+};
+
 // The names present in a folder as the disk has them; nullptr when the
 // folder cannot be listed. Asked once per run of rows sharing a folder.
 class FolderNames {
   public:
     virtual ~FolderNames() = default;
-    virtual const QSet<QString>* NamesIn(const QString& folder) = 0;
+    virtual const NameSet* NamesIn(const QString& folder) = 0;
 };
 
 struct PlanSummary {

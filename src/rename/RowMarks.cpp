@@ -6,16 +6,16 @@
 #include "FileSystem.h"
 #include "ListControl.h"
 
-const QSet<QString>* FolderListingCache::NamesIn(const QString& folder) {
+const NameSet* FolderListingCache::NamesIn(const QString& folder) {
     auto it = m_listings.find(folder);
     if (it == m_listings.end()) {
-        QSet<QString> names;
+        NameSet names;
         // Only the names: what else a listing gives is not for this.
         const bool listed = m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
                                             [&](const QString& name, const FileStat&) {
                                                 if (tick && (names.size() & 4095) == 0)
                                                     tick();
-                                                names.insert(name);
+                                                names.Insert(name);
                                             });
         it = m_listings.insert(folder, listed ? std::optional(std::move(names)) : std::nullopt);
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -16,7 +15,7 @@ class ListControl;
 class FolderListingCache : public FolderNames {
   public:
     explicit FolderListingCache(FileSystem& fs) : m_fs(fs) {}
-    const QSet<QString>* NamesIn(const QString& folder) override;
+    const NameSet* NamesIn(const QString& folder) override;
     // Forgets every listing; the next marking reads the disk again.
     void Clear() { m_listings.clear(); }
     int Listed() const { return int(m_listings.size()); }
@@ -25,7 +24,7 @@ class FolderListingCache : public FolderNames {
 
   private:
     FileSystem& m_fs;
-    QHash<QString, std::optional<QSet<QString>>> m_listings;
+    QHash<QString, std::optional<NameSet>> m_listings;
 };
 
 // Marks the rows of the list with what will go wrong when the plan is applied.
