@@ -43,8 +43,7 @@ void RegexPass(Workspace& ws, const QRegularExpression& pattern, const QString& 
             tick(i - from + 1);
         }
     };
-    const bool twoThreads = count >= kRowsForTwoThreads &&
-                            std::thread::hardware_concurrency() > 1;
+    const bool twoThreads = count >= kRowsForTwoThreads && std::thread::hardware_concurrency() > 1;
     const int split = twoThreads ? count / 2 : count;
     {
         // Rewrites every row or none, so it shows progress but cannot stop.
