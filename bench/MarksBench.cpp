@@ -1,6 +1,7 @@
 // Problem marking and the tools-menu commands over a million rows, each
 // printed with the pure work it is compared with and the target it is judged by.
-//   morvantix_marks_bench [N]
+//   morvantix_marks_bench [N] [marks|commands]
+// The second argument runs one half alone, for a profiler.
 #include <time.h>
 #include <QApplication>
 #include <QHash>
@@ -230,7 +231,10 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
-    BenchMarks(n);
-    BenchCommands(n);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (only.isEmpty() || only == u"marks")
+        BenchMarks(n);
+    if (only.isEmpty() || only == u"commands")
+        BenchCommands(n);
     return 0;
 }

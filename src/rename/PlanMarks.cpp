@@ -1,8 +1,8 @@
 #include "PlanMarks.h"
 
+#include <QHash>
+#include <algorithm>
 #include <climits>
-
-#include <QHashFunctions>
 
 #include "AsciiCase.h"
 #include "NativePath.h"
@@ -27,10 +27,10 @@ bool IsPathOf(const QString& path, const QString& folder, const QString& name) {
            QStringView(path).right(name.size()) == name;
 }
 
-Problem NameProblem(const QString& folder, const QString& name) {
+Problem NameProblem(const QString& folder, const QString& name, bool slashOrNul) {
     if (name.isEmpty())
         return EmptyName;
-    if (name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0)))
+    if (slashOrNul || name == u"." || name == u"..")
         return BadName;
     if (name.size() * kMostBytesPerUnit > kMaxNameBytes && NativeLength(name) > kMaxNameBytes)
         return NameTooLong;
@@ -40,18 +40,80 @@ Problem NameProblem(const QString& folder, const QString& name) {
     return None;
 }
 
-// FNV-1a over the units of a text, continuing from `h`; `fold` folds A-Z.
-template <bool fold>
-std::uint64_t HashOn(std::uint64_t h, QStringView text) {
-    for (QChar c : text) {
-        char16_t u = c.unicode();
-        if (fold && u >= u'A' && u <= u'Z')
-            u += 32;
-        h = (h ^ u) * 1099511628211ULL;
-    }
-    return h;
-}
 constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+constexpr std::uint64_t kHashPrime = 1099511628211ULL;
+
+char16_t FoldAsciiUnit(char16_t u) {
+    return u >= u'A' && u <= u'Z' ? u + 32 : u;
+}
+
+// A folder's hash and a name's made into one for the path folder + "/" + name;
+// the bits are mixed well enough for a table that takes the low ones.
+std::uint64_t PathHash(std::uint64_t folder, std::uint64_t name) {
+    std::uint64_t h = folder * 0x9E3779B97F4A7C15ULL ^ name;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 33);
+}
+
+// What one walk over a planned name finds.
+struct NameScan {
+    std::uint64_t hash = kHashStart;  // FoldedNameHash
+    bool jamo = false;                // Hangul jamo, U+1100..U+11FF
+    bool slashOrNul = false;
+};
+
+NameScan ScanName(QStringView name) {
+    NameScan scan;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        scan.jamo |= char16_t(u - 0x1100) <= 0xFF;
+        scan.slashOrNul |= u == u'/' || u == 0;
+        scan.hash = (scan.hash ^ FoldAsciiUnit(u)) * kHashPrime;
+    }
+    return scan;
+}
+
+bool HasJamo(QStringView text) {
+    bool jamo = false;
+    for (QChar c : text)
+        jamo |= char16_t(c.unicode() - 0x1100) <= 0xFF;
+    return jamo;
+}
+
+// The hash of a row's present path, made as a target's is, so that a target
+// finds the row that now bears its name. A row that stays put (and whose
+// name holds no '/', which would split the path elsewhere) has its target's;
+// one in its planned folder reuses that folder's hash.
+std::uint64_t PresentPathHash(const PlanMarkRow& row, std::uint64_t folderHash,
+                              std::uint64_t targetHash, bool staysPut) {
+    if (staysPut)
+        return targetHash;
+    const QString& path = *row.path;
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QStringView presentFolder = QStringView(path).left(std::max<qsizetype>(cut, 0));
+    return PathHash(presentFolder == *row.folder ? folderHash : FoldedNameHash(presentFolder),
+                    FoldedNameHash(QStringView(path).mid(cut + 1)));
+}
+
+// The hash of each folder, worked out once per run of rows sharing it.
+class FolderHashes {
+  public:
+    std::uint64_t Of(const QString& folder) {
+        if (!m_folder || (m_folder != &folder && *m_folder != folder)) {
+            m_folder = &folder;
+            m_hash = FoldedNameHash(folder);
+        }
+        return m_hash;
+    }
+
+  private:
+    const QString* m_folder = nullptr;
+    std::uint64_t m_hash = 0;
+};
+
 // How many rows ahead a hash table slot is fetched into the cache.
 constexpr size_t kAhead = 8;
 
@@ -67,7 +129,8 @@ class RowTable {
     }
     // The first row already held that `equal` accepts, or -1 after adding `row`.
     template <typename Equal>
-    int FindOrAdd(std::uint64_t hash, int row, std::vector<std::uint64_t>& hashes, Equal equal) {
+    int FindOrAdd(std::uint64_t hash, int row, const std::vector<std::uint64_t>& hashes,
+                  Equal equal) {
         for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             const int held = m_slots[at];
             if (held < 0) {
@@ -95,41 +158,6 @@ class RowTable {
     size_t m_mask;
 };
 
-// Present paths of every row, exactly as they are.
-class PresentPaths {
-  public:
-    explicit PresentPaths(std::span<const PlanMarkRow> rows)
-        : m_rows(rows), m_table(rows.size()), m_hashes(rows.size()) {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const QStringView path = *rows[i].path;
-            const qsizetype cut = path.lastIndexOf(u'/');
-            m_hashes[i] = cut < 0 ? HashOf({}, path) : HashOf(path.left(cut), path.mid(cut + 1));
-        }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (i + kAhead < rows.size())
-                m_table.Prefetch(m_hashes[i + kAhead]);
-            const QString& path = *rows[i].path;
-            m_table.FindOrAdd(m_hashes[i], int(i), m_hashes,
-                              [&](int held) { return *m_rows[held].path == path; });
-        }
-    }
-    // The hash of the present path folder + "/" + name, from its two pieces.
-    static std::uint64_t HashOf(QStringView folder, QStringView name) {
-        return qHash(folder) * 0x9E3779B97F4A7C15ULL ^ qHash(name);
-    }
-    void Prefetch(std::uint64_t hash) const { m_table.Prefetch(hash); }
-    // The first row whose present path is folder + "/" + name, or -1.
-    int RowAt(std::uint64_t hash, const QString& folder, const QString& name) const {
-        return m_table.Find(hash, m_hashes,
-                            [&](int row) { return IsPathOf(*m_rows[row].path, folder, name); });
-    }
-
-  private:
-    std::span<const PlanMarkRow> m_rows;
-    RowTable m_table;
-    std::vector<std::uint64_t> m_hashes;
-};
-
 PlanSummary Summarize(const std::vector<std::uint8_t>& marks) {
     PlanSummary summary;
     summary.rows = int(marks.size());
@@ -142,6 +170,71 @@ PlanSummary Summarize(const std::vector<std::uint8_t>& marks) {
 }
 
 }  // namespace
+
+std::uint64_t FoldedNameHash(QStringView name) {
+    std::uint64_t h = kHashStart;
+    for (QChar c : name)
+        h = (h ^ FoldAsciiUnit(c.unicode())) * kHashPrime;
+    return h;
+}
+
+std::uint64_t NameSet::ExactHash(QStringView name) {
+    return std::uint64_t(qHash(name, size_t(0x9E3779B97F4A7C15ULL)));
+}
+
+void NameSet::Insert(QStringView name) {
+    // At most half full, so that a probe ends soon.
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const Slot slot{FoldedNameHash(name) | 1, ExactHash(name)};
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = PathHash(0, slot.folded) & mask;; at = (at + 1) & mask) {
+        Slot& held = m_slots[at];
+        if (held.folded == slot.folded && held.exact == slot.exact)
+            return;  // listed twice
+        if (held.folded == 0) {
+            held = slot;
+            ++m_count;
+            return;
+        }
+    }
+}
+
+bool NameSet::Contains(std::uint64_t hash, QStringView name) const {
+    if (m_slots.empty())
+        return false;
+    const std::uint64_t folded = hash | 1;
+    std::uint64_t exact = 0;
+    bool exactKnown = false;  // made only when a folded hash matches
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = PathHash(0, folded) & mask;; at = (at + 1) & mask) {
+        const Slot& held = m_slots[at];
+        if (held.folded == 0)
+            return false;
+        if (held.folded != folded)
+            continue;
+        if (!exactKnown) {
+            exact = ExactHash(name);
+            exactKnown = true;
+        }
+        if (held.exact == exact)
+            return true;
+    }
+}
+
+void NameSet::Grow() {
+    std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.folded == 0)
+            continue;
+        size_t at = PathHash(0, slot.folded) & mask;
+        while (m_slots[at].folded != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
 
 bool HasDecomposedHangul(QStringView text) {
     qsizetype jamo = 0;
@@ -169,29 +262,59 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
         (*marks)[i] = ((*marks)[i] & ~kProblemBits) | problem;
     };
 
-    // 1. Each row alone: what it is, and the hash of its target, A-Z folded.
-    // Rows of one folder mostly follow each other: the folder is hashed once per run.
-    std::vector<std::uint64_t> hashes(n);
-    const QString* hashedFolder = nullptr;
-    std::uint64_t folderHash = 0;
+    // 1. Each row alone, its planned name walked once: what it is, the hash
+    // of its target (A-Z folded), and whether the disk already has the
+    // target. The disk is asked once per run of rows sharing a folder.
+    // Once a target is taken, step 3 needs the present paths hashed too;
+    // from there on that happens here, while the row is at hand.
+    std::vector<std::uint64_t> hashes(n), presentHashes;
+    std::vector<int> taken;
+    FolderHashes folders;
+    const QString* listedFolder = nullptr;
+    const NameSet* listed = nullptr;
     for (size_t i = 0; i < n; ++i) {
         every(i);
         const QString& folder = *rows[i].folder;
         const QString& name = *rows[i].name;
         const QString& path = *rows[i].path;
         std::uint8_t& mark = (*marks)[i];
-        const QStringView presentName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
-        if (HasDecomposedHangul(name) || HasDecomposedHangul(presentName))
+        const NameScan scan = ScanName(name);
+        const std::uint64_t folderHash = folders.Of(folder);
+        hashes[i] = PathHash(folderHash, scan.hash);
+        const bool staysPut = IsPathOf(path, folder, name);
+        if (scan.jamo && HasDecomposedHangul(name))
             mark |= kDecomposed;
-        if (!IsPathOf(path, folder, name)) {
+        if (!staysPut) {
+            const QStringView presentName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+            if (HasJamo(presentName) && HasDecomposedHangul(presentName))
+                mark |= kDecomposed;
             mark |= kChanges;
-            mark |= NameProblem(folder, name);  // such a row aims at no target
+            mark |= NameProblem(folder, name, scan.slashOrNul);  // such a row aims at no target
         }
-        if (!hashedFolder || (hashedFolder != &folder && *hashedFolder != folder)) {
-            hashedFolder = &folder;
-            folderHash = HashOn<true>(HashOn<true>(kHashStart, folder), u"/");
+        if (!staysPut && ProblemOf(mark) == None) {
+            if (!listedFolder || (listedFolder != &folder && *listedFolder != folder)) {
+                listedFolder = &folder;
+                listed = disk.NamesIn(folder);
+            }
+            if (listed && listed->Contains(scan.hash, name)) {
+                if (taken.empty())
+                    presentHashes.resize(n);
+                taken.push_back(int(i));
+            }
         }
-        hashes[i] = HashOn<true>(folderHash, name);
+        if (!taken.empty())
+            presentHashes[i] =
+                PresentPathHash(rows[i], folderHash, hashes[i], staysPut && !scan.slashOrNul);
+    }
+    // The rows before the first taken one, hashed now that it is needed.
+    if (!taken.empty()) {
+        FolderHashes again;
+        for (size_t i = 0; i < size_t(taken.front()); ++i) {
+            every(i);
+            const bool staysPut = !((*marks)[i] & kChanges) && !rows[i].name->contains(u'/');
+            presentHashes[i] =
+                PresentPathHash(rows[i], again.Of(*rows[i].folder), hashes[i], staysPut);
+        }
     }
 
     // 2. Rows aiming at one target, both marked. The table is far larger than
@@ -214,42 +337,39 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
             setProblem(size_t(earlier), SameTarget);
         }
     }
-
-    // 3. Targets the disk already has, one listing per run of a folder.
-    std::vector<int> taken;
-    const QString* listedFolder = nullptr;
-    const NameSet* listed = nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        every(i);
-        if (!((*marks)[i] & kChanges) || problemOf(i) != None)
-            continue;
-        const QString& folder = *rows[i].folder;
-        if (!listedFolder || (listedFolder != &folder && *listedFolder != folder)) {
-            listedFolder = &folder;
-            listed = disk.NamesIn(folder);
-        }
-        if (listed && listed->contains(*rows[i].name))
-            taken.push_back(int(i));
-    }
     if (taken.empty())
         return Summarize(*marks);
 
-    // 4. A taken target is free by its turn only if an earlier row, itself
-    // sound, moves the item there away. Rows in order, so earlier verdicts stand.
-    PresentPaths present(rows);
-    std::vector<std::uint64_t> takenHashes(taken.size());
-    for (size_t k = 0; k < taken.size(); ++k)
-        takenHashes[k] = present.HashOf(*rows[taken[k]].folder, *rows[taken[k]].name);
-    for (size_t k = 0; k < taken.size(); ++k) {
-        every(k);
-        if (k + kAhead < taken.size())
-            present.Prefetch(takenHashes[k + kAhead]);
-        const size_t i = size_t(taken[k]);
-        const int holder = present.RowAt(takenHashes[k], *rows[i].folder, *rows[i].name);
-        const bool movedAway = holder >= 0 && size_t(holder) < i && ((*marks)[holder] & kChanges) &&
-                               problemOf(holder) == None;
-        if (!movedAway)
-            setProblem(i, TargetExists);
+    // 3. A taken target is free by its turn only if an earlier row, itself
+    // sound, moves the item there away. Rows in order: present paths join the
+    // table as the rows go by, so a lookup sees only earlier rows, and their
+    // verdicts stand.
+    RowTable present(n);
+    size_t next = 0;                              // the next taken row
+    const size_t end = size_t(taken.back()) + 1;  // no lookups past the last
+    for (size_t i = 0; i < end; ++i) {
+        every(i);
+        if (i + kAhead < end)
+            present.Prefetch(presentHashes[i + kAhead]);
+        if (next + kAhead < taken.size())
+            present.Prefetch(hashes[size_t(taken[next + kAhead])]);
+        if (next < taken.size() && size_t(taken[next]) == i) {
+            ++next;
+            if (problemOf(i) == None) {  // not aiming where another row aims
+                const QString& folder = *rows[i].folder;
+                const QString& name = *rows[i].name;
+                const int holder = present.Find(hashes[i], presentHashes, [&](int row) {
+                    return IsPathOf(*rows[row].path, folder, name);
+                });
+                const bool movedAway =
+                    holder >= 0 && ((*marks)[holder] & kChanges) && problemOf(holder) == None;
+                if (!movedAway)
+                    setProblem(i, TargetExists);
+            }
+        }
+        const QString& path = *rows[i].path;
+        present.FindOrAdd(presentHashes[i], int(i), presentHashes,
+                          [&](int held) { return *rows[held].path == path; });
     }
     return Summarize(*marks);
 }

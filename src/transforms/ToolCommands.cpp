@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "Prompts.h"
+#include "RegexPass.h"
 #include "RowPasses.h"
 #include "ToolOps.h"
 #include "Workspace.h"
@@ -26,6 +27,7 @@ constexpr CaseChoice kCaseChoices[] = {
     {"이름과 확장자를 모두 소문자로", LetterCase::Lower, NamePart::Both},
     {"이름과 확장자의 단어마다 첫 글자만 대문자로", LetterCase::Title, NamePart::Both},
 };
+
 }  // namespace
 
 void OnRegexReplace(Workspace& ws) {
@@ -43,15 +45,7 @@ void OnRegexReplace(Workspace& ws) {
     }
     if (dialog.m_strValue1.isEmpty())
         return;
-    pattern.optimize();  // compiled once, not on the first row
-    const QString replacement = dialog.m_strValue2;
-    if (dialog.m_nOption == 1) {
-        NamePass(ws, [&](const QString& name, bool, int) {
-            return RegexReplace(name, pattern, replacement);
-        });
-    } else {
-        StemPass(ws, [&](const QString& stem) { return RegexReplace(stem, pattern, replacement); });
-    }
+    RegexPass(ws, pattern, dialog.m_strValue2, /*wholeName=*/dialog.m_nOption == 1);
 }
 
 void OnChangeCase(Workspace& ws) {

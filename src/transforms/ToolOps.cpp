@@ -1,25 +1,10 @@
 #include "ToolOps.h"
 
+#include "LoneSurrogates.h"
 #include "NameOps.h"
+#include "RegexReplacer.h"
 
 namespace {
-
-// The surrogate at `i` that has no partner: a raw byte of a name that is not UTF-8.
-bool IsLoneSurrogate(QStringView text, qsizetype i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate())
-        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text[i - 1].isHighSurrogate();
-    return false;
-}
-
-bool HasLoneSurrogate(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].isSurrogate() && IsLoneSurrogate(text, i))
-            return true;
-    return false;
-}
 
 // Applies `change` to each run between raw bytes and keeps the raw bytes
 // where they are: Qt's case mapping would turn them into U+FFFD.
@@ -38,44 +23,6 @@ QString MapRuns(const QString& text, Change change) {
         if (i < text.size())
             out += text[i];
         start = i + 1;
-    }
-    return out;
-}
-
-// PCRE refuses text with lone surrogates, so while a pattern runs each one
-// stands as a code point of the last private-use plane, U+10F800 + (unit -
-// U+D800), and goes back afterwards. A name holding such code points of its
-// own is not a thing a file system hands out.
-constexpr char32_t kStandInBase = 0x10F800;
-
-QString WithStandIns(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isSurrogate() && IsLoneSurrogate(text, i)) {
-            const char32_t standIn = kStandInBase + (text[i].unicode() - 0xD800);
-            out += QChar(QChar::highSurrogate(standIn));
-            out += QChar(QChar::lowSurrogate(standIn));
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-QString WithoutStandIns(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            if (c >= kStandInBase) {
-                out += QChar(char16_t(0xD800 + (c - kStandInBase)));
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
     }
     return out;
 }
@@ -146,9 +93,7 @@ QString RegexReplace(const QString& text, const QRegularExpression& pattern,
                      const QString& replacement) {
     if (pattern.pattern().isEmpty() || !pattern.isValid())
         return text;
-    if (!HasLoneSurrogate(text))
-        return QString(text).replace(pattern, replacement);
-    return WithoutStandIns(WithStandIns(text).replace(pattern, replacement));
+    return RegexReplacer(pattern, replacement).Replace(text);
 }
 
 QString ChangeCase(const QString& text, LetterCase letterCase) {

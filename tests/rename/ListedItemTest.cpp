@@ -2,6 +2,9 @@
 // whatever happened on disk since it was added; otherwise its row fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,6 +125,10 @@ TEST(ListedItem, AFileReplacedAfterAddingFailsAndTheNewFileKeepsItsName) {
     d.File("keep.txt", "keep");
     TestWorkspace t;
     AddBatch(t.ws, {d / "keep.txt", d / "report.txt"});
+    // The new file may get the old one's number; its birth then tells them
+    // apart, once the coarse clock the disk stamps births with has passed the
+    // moment of adding (a tick is at most 10 ms).
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ASSERT_TRUE(QFile::remove(d / "report.txt"));
     d.File("report.txt", "a new file");
     t.SetNames({QStringLiteral("kept.txt"), QStringLiteral("final.txt")});

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "NameSet.h"
+#include "PlanMarks.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ TEST(NameSet, HoldsExactlyTheNamesPut) {
     for (int i = 0; i < kNames.size(); i += 2)
         set.Insert(kNames[i]);
     for (int i = 0; i < kNames.size(); ++i)
-        EXPECT_EQ(set.contains(kNames[i]), i % 2 == 0) << qPrintable(kNames[i]);
-    EXPECT_FALSE(set.contains(QString()));
+        EXPECT_EQ(set.Contains(kNames[i]), i % 2 == 0) << qPrintable(kNames[i]);
+    EXPECT_FALSE(set.Contains(QString()));
 }
 
 TEST(NameSet, KeepsEveryNameThroughGrowingAndCountsEachOnce) {
@@ -36,22 +36,18 @@ TEST(NameSet, KeepsEveryNameThroughGrowingAndCountsEachOnce) {
         set.Insert(QStringLiteral("file_%1.jpg").arg(i));
     for (int i = 0; i < count; i += 7)
         set.Insert(QStringLiteral("file_%1.jpg").arg(i));  // again: not a new name
-    EXPECT_EQ(set.size(), std::size_t(count));
+    EXPECT_EQ(set.size(), count);
     for (int i = 0; i < count; ++i)
-        ASSERT_TRUE(set.contains(QStringLiteral("file_%1.jpg").arg(i))) << i;
+        ASSERT_TRUE(set.Contains(QStringLiteral("file_%1.jpg").arg(i))) << i;
     for (int i = count; i < 2 * count; ++i)
-        ASSERT_FALSE(set.contains(QStringLiteral("file_%1.jpg").arg(i))) << i;
+        ASSERT_FALSE(set.Contains(QStringLiteral("file_%1.jpg").arg(i))) << i;
 }
 
-TEST(NameSet, EmptyAndReservedSetsHoldNothing) {
+TEST(NameSet, AnEmptySetHoldsNothing) {
     NameSet empty;
-    EXPECT_FALSE(empty.contains(QStringLiteral("a")));
-    NameSet reserved;
-    reserved.Reserve(1000);
-    EXPECT_FALSE(reserved.contains(QStringLiteral("a")));
-    reserved.Insert(QStringLiteral("a"));
-    EXPECT_TRUE(reserved.contains(QStringLiteral("a")));
-    EXPECT_EQ(reserved.size(), 1u);
+    EXPECT_FALSE(empty.Contains(QStringLiteral("a")));
+    EXPECT_FALSE(empty.Contains(QString()));
+    EXPECT_EQ(empty.size(), 0);
 }
 
 }  // namespace

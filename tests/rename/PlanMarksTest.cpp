@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
-#include <map>
 
 #include <QMap>
+#include <random>
 
+#include "AsciiCase.h"
 #include "Columns.h"
 #include "FileSystem.h"
 #include "PlanMarks.h"
@@ -26,14 +27,15 @@ class FakeDisk : public FolderNames {
         auto it = folders.constFind(folder);
         if (it == folders.constEnd())
             return nullptr;
-        NameSet& set = m_made[folder];
+        NameSet& names = m_listed[folder];
+        names = NameSet();
         for (const QString& name : *it)
-            set.Insert(name);
-        return &set;
+            names.Insert(name);
+        return &names;
     }
 
   private:
-    std::map<QString, NameSet> m_made;
+    QMap<QString, NameSet> m_listed;
 };
 
 // One row: planned folder and name, present path.
@@ -229,3 +231,86 @@ TEST(RowMarks, ViewsGetColourAndTooltipThroughTheLook) {
     EXPECT_EQ(t.list.GetRowMark(1), 0);
 }
 }  // namespace
+
+namespace {
+// The marks worked out the plain way, pair by pair and path by path, to hold
+// the hashed marking against.
+std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& disk) {
+    const size_t n = plan.size();
+    std::vector<std::uint8_t> marks(n, 0);
+    auto problem = [&](size_t i) { return ProblemOf(marks[i]); };
+    auto set = [&](size_t i, Problem p) { marks[i] = (marks[i] & ~kProblemBits) | p; };
+    for (size_t i = 0; i < n; ++i) {
+        const Row& r = plan[i];
+        const QString presentName = r.path.mid(r.path.lastIndexOf('/') + 1);
+        if (HasDecomposedHangul(r.name) || HasDecomposedHangul(presentName))
+            marks[i] |= kDecomposed;
+        if (r.path == r.folder + "/" + r.name)
+            continue;
+        marks[i] |= kChanges;
+        if (r.name.isEmpty())
+            set(i, EmptyName);
+        else if (r.name == "." || r.name == ".." || r.name.contains('/') ||
+                 r.name.contains(QChar(0)))
+            set(i, BadName);
+    }
+    // Rows whose own name is sound aim somewhere; two aiming at one target both fail.
+    std::vector<bool> aims(n);
+    for (size_t i = 0; i < n; ++i)
+        aims[i] = problem(i) == None;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (aims[i] && aims[j] &&
+                FoldAsciiCase(plan[i].folder) == FoldAsciiCase(plan[j].folder) &&
+                FoldAsciiCase(plan[i].name) == FoldAsciiCase(plan[j].name)) {
+                set(i, SameTarget);
+                set(j, SameTarget);
+            }
+    for (size_t i = 0; i < n; ++i) {
+        if (!(marks[i] & kChanges) || problem(i) != None)
+            continue;
+        const auto listing = disk.folders.constFind(plan[i].folder);
+        if (listing == disk.folders.constEnd() || !listing->contains(plan[i].name))
+            continue;
+        const QString target = plan[i].folder + "/" + plan[i].name;
+        size_t holder = n;
+        for (size_t h = 0; h < n && holder == n; ++h)
+            if (plan[h].path == target)
+                holder = h;
+        const bool movedAway = holder < i && (marks[holder] & kChanges) && problem(holder) == None;
+        if (!movedAway)
+            set(i, TargetExists);
+    }
+    return marks;
+}
+}  // namespace
+
+// Plans drawn from few names, so that case twins, chains, swaps, twice-listed
+// paths and folders that cannot be listed meet often; every mark must be the
+// plain way's.
+TEST(PlanMarks, AgreesWithThePlainWayOnManyPlans) {
+    FakeDisk disk;
+    disk.folders["/p"] = {"a", "b", "A", "c.txt", QString::fromUtf16(u"\u1112\u1161")};
+    disk.folders["/q"] = {"a", "B", "x"};
+    disk.folders["/q/x"] = {"y"};
+    const QStringList folders = {"/p", "/q", "/q/x", "/P", "/gone"};
+    const QStringList names = {"a",     "A", "b", "B",   "c.txt",
+                               "C.TXT", "",  ".", "x/y", QString::fromUtf16(u"\u1112\u1161"),
+                               U("하")};
+    std::mt19937 random(20240611);
+    auto pick = [&](const QStringList& from) {
+        return from[int(random() % unsigned(from.size()))];
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Row> plan(1 + random() % 7);
+        for (Row& r : plan) {
+            r.folder = pick(folders);
+            r.name = pick(names);
+            // Mostly a path in the planned folder, so many rows stay or aim at a row.
+            r.path = (random() % 4 ? r.folder : pick(folders)) + "/" + pick(names);
+        }
+        const Marked m = Mark(plan, disk);
+        const std::vector<std::uint8_t> expected = PlainMarks(plan, disk);
+        ASSERT_EQ(m.marks, expected) << "round " << round;
+    }
+}

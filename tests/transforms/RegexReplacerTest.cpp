@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "Columns.h"
+#include "LoneSurrogates.h"
+#include "QtPrinters.h"
+#include "RegexPass.h"
+#include "RegexReplacer.h"
+#include "TestWorkspace.h"
+#include "ToolCommands.h"
+#include "ToolOps.h"
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString Raw(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+struct ReplaceCase {
+    QString name;
+    const char* pattern;
+    QString replacement;
+    QString expected;
+};
+
+TEST(RegexReplacer, ReplacesAsQtDoes) {
+    const ReplaceCase cases[] = {
+        {"IMG_0001 img_2", "(?i)img_(\\d+)", "p\\1", "p0001 p2"},
+        {"abc", "x*", "-", "-a-b-c-"},       // an empty match between every two characters
+        {"xax", "x*", "-", "--a--"},         // and right after each non-empty one
+        {U("😀x😀"), "x*", "-", U("-😀--😀-")},  // a surrogate pair is one character
+        {"aaa", "^", "_", "_aaa"},
+        {"aaa", "$", "_", "aaa_"},
+        {"ab", "\\b", "|", "|ab|"},
+        {"ab", "(a)", "\\0x", "\\0xb"},       // \0 is no group: literal text
+        {"ab", "(a)", "\\10", "a0b"},         // one group: \1 then a literal 0
+        {"ab", "(a)", "\\\\1", "\\ab"},       // the first backslash stays, the second is \1
+        {"ab", "(a)", "\\", "\\b"},           // a backslash at the end stays
+        {"ab", "(a)", "\\2", "\\2b"},         // more than there are groups: literal
+        {"ab", "(a)|(b)", "[\\2]", "[][b]"},  // a group that took no part is empty
+        {"ab", "(a)", U("\\١"), "ab"},        // a digit of another script counts, as in Qt
+        {"abcdefghijk", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "\\10\\1", "jak"},  // ten groups: \10
+        {U("사진 001"), "사진", U("그림"), U("그림 001")},
+        {U("2008-07-14 여행"), "(\\d{4})-(\\d\\d)-(\\d\\d)", "\\3.\\2.\\1", U("14.07.2008 여행")},
+        // Decomposed Hangul: the composed syllable is not in it, its jamo are.
+        {Raw(u"\u1112\u1161\u11AB"), "한", "X", Raw(u"\u1112\u1161\u11AB")},
+        {Raw(u"\u1112\u1161\u11AB"), "\\x{1112}\\x{1161}", "X", Raw(u"X\u11AB")},
+        {"a1b2", "(?<=a)\\d", "#", "a#b2"},
+        {"a\r\nb", "(*CRLF)x*", "-", "-a-\r\n-b-"},  // CR LF is one place to stop
+        {"a\r\nb", "x*", "-", "-a-\r-\n-b-"},
+        // Raw bytes of a name match as characters and come back as they were.
+        {Raw(u"caf\xDCE9"), "(.)", "[\\1]", Raw(u"[c][a][f][\xDCE9]")},
+        {Raw(u"caf\xDCE9 2020"), "[^a-z]", "_", "caf______"},
+        {Raw(u"\xDCE9\U0001F600x"), "x", "y", Raw(u"\xDCE9\U0001F600y")},
+        {Raw(u"a\xDCFF-b"), "(.)(.)-(.)", "\\3\\2\\1",
+         Raw(u"b\xDCFF"
+             u"a")},
+    };
+    for (const ReplaceCase& c : cases) {
+        RegexReplacer replacer(QRegularExpression(U(c.pattern)), c.replacement);
+        EXPECT_EQ(replacer.Replace(c.name), c.expected)
+            << c.pattern << " on " << c.name.toStdString();
+    }
+}
+
+// Where Qt can run a pattern itself (no raw bytes), every result must be its result.
+TEST(RegexReplacer, AgreesWithQRegularExpressionOnEveryPair) {
+    const char* patterns[] = {
+        "\\d+",
+        "x*",
+        "^",
+        "$",
+        "\\b",
+        "(?i)IMG",
+        "(a)|(b)",
+        "(?<=a)b",
+        "a(?=b)",
+        "(\\w)(\\w)?",
+        "\\X",
+        ".",
+        "(?m)^",
+        "(*CRLF)x*",
+        "(*ANY)$",
+        "a|",
+        "(?:)",
+        "[가-힣]+",
+        "\\s",
+        "(.)\\1",
+        "(?<y>\\d)",
+        "\\p{L}",
+        "[^\\x00-\\x7F]",
+    };
+    const char* replacements[] = {"#", "\\1", "\\2\\1", "\\0", "\\10", "\\\\1", "\\", "", "<\\1>"};
+    const QString names[] = {
+        "",
+        "abc",
+        "IMG_0001 img",
+        "a\r\nb\n",
+        U("😀x😀"),
+        U("한글 사진 01"),
+        "aabbcc",
+        "ab ab",
+        "  ",
+        Raw(u"\u1112\u1161\u11AB"),
+        "x",
+    };
+    for (const char* p : patterns) {
+        const QRegularExpression pattern(U(p));
+        ASSERT_TRUE(pattern.isValid()) << p;
+        for (const char* r : replacements) {
+            RegexReplacer replacer(pattern, U(r));
+            for (const QString& name : names)
+                EXPECT_EQ(replacer.Replace(name), QString(name).replace(pattern, U(r)))
+                    << p << " -> " << r << " on " << name.toStdString();
+        }
+    }
+}
+
+TEST(RegexReplacer, OnlyTheGivenStartIsSearched) {
+    RegexReplacer replacer(QRegularExpression("\\d$"), "#");
+    // The pattern sees "a1" alone: its end is the end of the stem.
+    EXPECT_EQ(replacer.Replace("a1.b2", 2), "a#.b2");
+    EXPECT_EQ(replacer.Replace("a1.b2", 0), "a1.b2");
+    RegexReplacer lookahead(QRegularExpression("a(?=\\.)"), "#");
+    EXPECT_EQ(lookahead.Replace("a.b", 1), "a.b");  // nothing beyond the stem to look at
+    QString out = "untouched";
+    EXPECT_FALSE(replacer.ReplaceInto("abc", 3, out));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_TRUE(replacer.ReplaceInto("abc1", 4, out));
+    EXPECT_EQ(out, "abc#");
+}
+
+TEST(RegexReplacer, BadOrEmptyPatternReplacesNothing) {
+    for (const char* p : {"(b", "*x", "a{2,1}", "[z-a]", ""}) {
+        RegexReplacer replacer(QRegularExpression(U(p)), "x");
+        EXPECT_EQ(replacer.Replace("abc"), "abc") << p;
+        QString out;
+        EXPECT_FALSE(replacer.ReplaceInto("abc", 3, out)) << p;
+    }
+}
+
+struct StemCase {
+    const char* name;
+    bool isFolder;
+    qsizetype stem;
+};
+
+TEST(RegexReplacer, StemLengthIsWhereTheExtensionBegins) {
+    const StemCase cases[] = {
+        {"photo.jpg", false, 5}, {"archive.tar.gz", false, 11}, {".profile", false, 0},
+        {"noext", false, 5},     {"My.Docs", true, 7},          {"a.b/c", false, 5},
+        {"", false, 0},          {"trailing.", false, 8},
+    };
+    for (const StemCase& c : cases)
+        EXPECT_EQ(StemLength(c.name, c.isFolder), c.stem) << c.name;
+}
+
+// A list long enough to be shared between two threads comes out exactly as
+// one replace per row, in row order, each row with its own name and kind.
+TEST(RegexPass, LongListMatchesRowByRowReplace) {
+    TestWorkspace t;
+    StoppingProgress progress(1000000);
+    t.ws.progress = &progress;
+    const int rows = 25000;
+    t.list.SetRedraw(false);
+    for (int i = 0; i < rows; ++i) {
+        const bool folder = i % 7 == 0;
+        QString name = QStringLiteral("사진_%1_v%2.jpg").arg(i).arg(i % 3);
+        if (i % 11 == 0)
+            name = Raw(u"caf\xDCE9_") + QString::number(i) + ".txt";
+        if (i % 13 == 0)
+            name = QStringLiteral("plain");
+        t.AddEntry("/p/" + name, folder);
+    }
+    t.list.SetRedraw(true);
+    const QRegularExpression pattern("(\\d+)");
+    const QStringList before = t.Column(ColNewName);
+    RegexReplacer oracle(pattern, "n\\1");
+
+    for (bool wholeName : {false, true}) {
+        t.SetNames(before);
+        RegexPass(t.ws, pattern, "n\\1", wholeName);
+        const QStringList after = t.Column(ColNewName);
+        ASSERT_EQ(after.size(), rows);
+        for (int i = 0; i < rows; ++i) {
+            const QString& name = before[i];
+            const bool folder = t.list.GetItemData(i)->isFolder;
+            const qsizetype stem = wholeName ? name.size() : StemLength(name, folder);
+            // Qt itself where it can; a name with raw bytes through one replacer.
+            const QString expected =
+                (HasLoneSurrogate(name) ? oracle.Replace(name.left(stem))
+                                        : name.left(stem).replace(pattern, "n\\1")) +
+                name.mid(stem);
+            ASSERT_EQ(after[i], expected) << "row " << i << (wholeName ? " whole" : " stem");
+        }
+    }
+    ASSERT_FALSE(progress.dones.empty());
+    for (size_t k = 0; k < progress.dones.size(); ++k) {
+        EXPECT_FALSE(progress.stoppable[k]);
+        EXPECT_LE(progress.dones[k], rows);
+    }
+    EXPECT_EQ(progress.finished, 2);
+}
+
+}  // namespace
