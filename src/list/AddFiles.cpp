@@ -135,18 +135,43 @@ QString NormalizedPath(QString path) {
     return path.startsWith(kPathSeparator) ? path : QString();
 }
 
-// Keys once per path, then the order of the paths by their keys.
+// True when every entry lies in one folder, as when a folder's files are added.
+bool AllInOneFolder(const std::vector<std::unique_ptr<FileEntry>>& entries) {
+    if (entries.empty())
+        return true;
+    const QString& first = entries.front()->path;
+    const QStringView folder = QStringView(first).left(first.lastIndexOf(kPathSeparator) + 1);
+    return std::all_of(entries.begin(), entries.end(), [&](const auto& entry) {
+        const QString& path = entry->path;
+        return path.lastIndexOf(kPathSeparator) + 1 == folder.size() && path.startsWith(folder);
+    });
+}
+
+// Keys once per path, made on two threads, then the order of the paths by
+// their keys. Paths of one folder order as their names do (the folder is the
+// same leading text of each, and the collation weighs a text's characters in
+// turn, level by level), so then the names alone are keyed: a third of the work.
 void MakeKeysAndSort(const std::vector<std::unique_ptr<FileEntry>>& entries,
                      std::vector<std::uint32_t>& order, std::atomic<std::int64_t>& keyed) {
-    std::vector<TextSortKey> keys;
-    keys.reserve(entries.size());
-    for (const auto& entry : entries) {
-        keys.emplace_back(entry->path);
-        keyed.fetch_add(1, std::memory_order_relaxed);
-    }
+    const size_t n = entries.size();
+    const qsizetype nameStart = AllInOneFolder(entries) && n > 0
+                                    ? entries.front()->path.lastIndexOf(kPathSeparator) + 1
+                                    : 0;
+    std::vector<std::optional<TextSortKey>> keys(n);
+    const auto makeKeys = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const QString& path = entries[i]->path;
+            keys[i].emplace(nameStart > 0 ? path.mid(nameStart) : path);
+            keyed.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    const size_t half = n >= 2048 ? n / 2 : 0;
+    auto other = std::async(std::launch::async, makeKeys, half, n);
+    makeKeys(0, half);
+    other.get();
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return keys[a].Compare(keys[b]) < 0;
+        return keys[a]->Compare(*keys[b]) < 0;
     });
 }
 

@@ -5,8 +5,10 @@
 
 namespace {
 
+// One collator per thread: keys are made on two threads at once, and a
+// collator is not to be shared between threads.
 QCollator& Collator() {
-    static QCollator collator = [] {
+    thread_local QCollator collator = [] {
         // The C locale has no collation of its own: it would compare code units,
         // letter case included. Use the common Unicode order there.
         QLocale locale;

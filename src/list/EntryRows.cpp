@@ -30,14 +30,20 @@ int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
 }
 
 int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
-    const QString name = PathStem(entry->path, true);
-    QString folder = PathFolder(entry->path);
-    // Rows of one folder share one folder text.
+    // The pieces are read off the path in place; only the name gets a text of
+    // its own. Rows of one folder share one folder text.
+    const QString& path = entry->path;
+    const qsizetype slash = path.lastIndexOf(kPathSeparator);
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    const QStringView folderPart = slash < 0 ? QStringView() : QStringView(path).left(slash);
     const int count = ws.list.GetItemCount();
-    if (count > 0 && ws.list.GetItemText(count - 1, ColFolder) == folder)
-        folder = ws.list.GetItemText(count - 1, ColFolder);
-    const int image =
-        ws.icons.IconIndexFor(PathExtension(entry->path, entry->isFolder), entry->isFolder);
+    const QString folder = count > 0 && ws.list.GetItemText(count - 1, ColFolder) == folderPart
+                               ? ws.list.GetItemText(count - 1, ColFolder)
+                               : folderPart.toString();
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QStringView extension =
+        entry->isFolder || dot <= slash ? QStringView() : QStringView(path).mid(dot);
+    const int image = ws.icons.IconIndexFor(extension, entry->isFolder);
     const FileEntry& e = *entry;
     const int row = ws.list.AppendItem(std::move(entry), name, image);
     ws.list.SetItemText(row, ColNewName, name);  // shares the text of column 0

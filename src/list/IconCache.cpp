@@ -6,6 +6,16 @@ int IconCache::Ask(const QString& extension, bool isFolder) {
     return m_list.AddImage(m_query ? m_query(extension, isFolder) : QVariant());
 }
 
+int IconCache::IconIndexFor(QStringView extension, bool isFolder) {
+    if (isFolder)
+        return IconIndexFor(QString(), true);
+    if (m_lastIndex < 0 || extension != m_lastExtension) {
+        m_lastExtension = extension.toString();
+        m_lastIndex = IconIndexFor(m_lastExtension, false);
+    }
+    return m_lastIndex;
+}
+
 int IconCache::IconIndexFor(const QString& extension, bool isFolder) {
     if (isFolder) {
         if (m_folderIconIndex == -1)

@@ -18,6 +18,8 @@ class IconCache {
     IconCache(ListControl& list, Query query) : m_list(list), m_query(std::move(query)) {}
 
     int IconIndexFor(const QString& extension, bool isFolder);
+    // The same; rows mostly come in runs of one extension, which costs no text.
+    int IconIndexFor(QStringView extension, bool isFolder);
 
   private:
     int Ask(const QString& extension, bool isFolder);
@@ -26,4 +28,6 @@ class IconCache {
     Query m_query;
     QHash<QString, int> m_byExtension;
     int m_folderIconIndex = -1;
+    QString m_lastExtension;
+    int m_lastIndex = -1;
 };

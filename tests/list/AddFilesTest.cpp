@@ -134,10 +134,12 @@ TEST(AddBatch, OrdersHangulMixedCaseAndEqualNames) {
 // A tree of names that sort in every awkward way: Hangul, ASCII in both
 // cases, digits, hyphens, spaces, names equal but for case, a folder and its
 // subfolder, "a" beside "a b". Returns the files in a shuffled order.
-QStringList MakeAwkwardTree(TestDir& d, int files, unsigned seed) {
+const QStringList kAwkwardFolders = {"a",  "a b", "a/b", "A-c", "가", QString::fromUtf8("가/나"),
+                                     "10", "9",   "z"};
+
+QStringList MakeAwkwardTree(TestDir& d, int files, unsigned seed,
+                            const QStringList& folders = kAwkwardFolders) {
     std::mt19937 random(seed);
-    const QStringList folders = {"a",  "a b", "a/b", "A-c", "가", QString::fromUtf8("가/나"),
-                                 "10", "9",   "z"};
     const QStringList pieces = {"a",  "A",  "b", "B", "가", "각", "나", "1",
                                 "02", "10", "-", " ", "_",  ".",  "x"};
     QStringList made;
@@ -184,6 +186,31 @@ TEST(AddBatch, OrderMatchesFullPathComparisonOnAnAwkwardTree) {
         EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const QString& a, const QString& b) {
             return CompareText(a, b) < 0;
         }));
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// Files of one folder are ordered by their names alone, on two threads; the
+// order must be the one their full paths give.
+TEST(AddBatch, OneFoldersFilesComeInFullPathOrder) {
+    for (const QString& folder : {QStringLiteral("A-b c"), QString::fromUtf8("가 나-다")}) {
+        TestDir d;
+        const QStringList made = MakeAwkwardTree(d, 3000, 7, {folder});
+        TestWorkspace given;
+        AddBatch(given.ws, made);
+        EXPECT_EQ(Paths(given), ReferenceOrder(made)) << qPrintable(folder);
+
+        TestWorkspace walked;
+        walked.prompts.messageAnswers = {IDNO};
+        AddBatch(walked.ws, {d / folder});
+        // A listing arrives in the disk's own order, which decides among
+        // equal paths; the order of the unequal ones is the full paths' own.
+        QStringList got = Paths(walked), expected = made;
+        EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const QString& a, const QString& b) {
+            return CompareText(a, b) < 0;
+        })) << qPrintable(folder);
         std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(got, expected);
