@@ -147,31 +147,26 @@ bool AllInOneFolder(const std::vector<std::unique_ptr<FileEntry>>& entries) {
     });
 }
 
-// Keys once per path, made on two threads, then the order of the paths by
-// their keys. Paths of one folder order as their names do (the folder is the
-// same leading text of each, and the collation weighs a text's characters in
-// turn, level by level), so then the names alone are keyed: a third of the work.
+// Keys once per path, then the order of the paths by their keys. Paths of
+// one folder order as their names do (the folder is the same leading text of
+// each, and the collation weighs a text's characters in turn, level by
+// level), so then the names alone are keyed: a third of the work. (Keys made
+// on a second thread as well were quicker, but left that thread's heap holding
+// some 70 bytes a row after they were freed.)
 void MakeKeysAndSort(const std::vector<std::unique_ptr<FileEntry>>& entries,
                      std::vector<std::uint32_t>& order, std::atomic<std::int64_t>& keyed) {
-    const size_t n = entries.size();
-    const qsizetype nameStart = AllInOneFolder(entries) && n > 0
+    const qsizetype nameStart = AllInOneFolder(entries) && !entries.empty()
                                     ? entries.front()->path.lastIndexOf(kPathSeparator) + 1
                                     : 0;
-    std::vector<std::optional<TextSortKey>> keys(n);
-    const auto makeKeys = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            const QString& path = entries[i]->path;
-            keys[i].emplace(nameStart > 0 ? path.mid(nameStart) : path);
-            keyed.fetch_add(1, std::memory_order_relaxed);
-        }
-    };
-    const size_t half = n >= 2048 ? n / 2 : 0;
-    auto other = std::async(std::launch::async, makeKeys, half, n);
-    makeKeys(0, half);
-    other.get();
+    std::vector<TextSortKey> keys;
+    keys.reserve(entries.size());
+    for (const auto& entry : entries) {
+        keys.emplace_back(nameStart > 0 ? entry->path.mid(nameStart) : entry->path);
+        keyed.fetch_add(1, std::memory_order_relaxed);
+    }
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return keys[a]->Compare(*keys[b]) < 0;
+        return keys[a].Compare(keys[b]) < 0;
     });
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-// One collator per thread: keys are made on two threads at once, and a
-// collator is not to be shared between threads.
+// One collator per thread: batches are keyed on a worker thread while the
+// window's thread may compare, and a collator is not to be shared.
 QCollator& Collator() {
     thread_local QCollator collator = [] {
         // The C locale has no collation of its own: it would compare code units,

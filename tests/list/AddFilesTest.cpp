@@ -192,8 +192,8 @@ TEST(AddBatch, OrderMatchesFullPathComparisonOnAnAwkwardTree) {
     }
 }
 
-// Files of one folder are ordered by their names alone, on two threads; the
-// order must be the one their full paths give.
+// Files of one folder are ordered by their names alone; the order must be
+// the one their full paths give.
 TEST(AddBatch, OneFoldersFilesComeInFullPathOrder) {
     for (const QString& folder : {QStringLiteral("A-b c"), QString::fromUtf8("가 나-다")}) {
         TestDir d;
