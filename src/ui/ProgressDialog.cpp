@@ -7,10 +7,13 @@
 
 ProgressDialog::ProgressDialog(QWidget* window, QLabel* status, std::function<void()> whenDone)
     : m_window(window), m_status(status), m_whenDone(std::move(whenDone)) {
-    // Whenever the window's loop is about to wait, it has handled everything.
-    if (auto* loop = QAbstractEventDispatcher::instance())
+    // The window's loop answers whenever it is about to wait, and again when
+    // it wakes to handle what came (a key that starts a command, say).
+    if (auto* loop = QAbstractEventDispatcher::instance()) {
         QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, window,
                          [this] { Answered(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, window, [this] { Answered(); });
+    }
 }
 
 ProgressDialog::~ProgressDialog() = default;

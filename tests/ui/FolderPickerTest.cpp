@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -42,6 +43,10 @@ TEST(FolderPicker, OpensWithNothingChosenAndOkAloneChoosesNothing) {
     QString statusWhenShown;
     bool selectionWhenShown = true;
     QTimer::singleShot(0, [&] {
+        const auto close = qScopeGuard([&] {
+            if (picker.isVisible())
+                picker.reject();  // a failed check fails the test, never hangs it
+        });
         picker.activateWindow();
         picker.Tree()->setFocus(Qt::TabFocusReason);
         QTest::qWait(400);  // let the folders below / and the home folder load
@@ -62,10 +67,21 @@ TEST(FolderPicker, AFolderClickedIsTheChoice) {
     const QString folder = d.Folder("picked");
     FolderPicker picker(QString::fromUtf8("경로 선택"));
     QTimer::singleShot(0, [&] {
+        // Whatever a check finds, the dialog closes: a failed check must fail
+        // the test, not leave it waiting on an open dialog.
+        const auto close = qScopeGuard([&] {
+            if (picker.isVisible())
+                picker.reject();
+        });
         picker.SetSelection(folder);  // brings the folder into view
         picker.Tree()->selectionModel()->clearSelection();
-        QTest::qWait(200);
-        const QModelIndex index = picker.Tree()->currentIndex();
+        // The folders are read in the background; on a busy machine that takes a while.
+        QModelIndex index;
+        for (int waited = 0; waited < 10000; waited += 50) {
+            QTest::qWait(50);
+            if ((index = picker.Tree()->currentIndex()).isValid() && waited >= 200)
+                break;
+        }
         ASSERT_TRUE(index.isValid());
         picker.Tree()->scrollTo(index);
         QTest::qWait(50);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <thread>
 
 #include "Columns.h"
 #include "CommandIds.h"
+#include "EntryRows.h"
 #include "FileSystem.h"
 #include "MainDialog.h"
 #include "MessageDialog.h"
@@ -96,5 +101,35 @@ TEST(StatusLine, EscOnTheRealFolderQuestionAddsNothing) {
     EXPECT_EQ(question, folder);
     EXPECT_EQ(window.List().GetItemCount(), 0);
     EXPECT_EQ(window.Status()->text(), "");
+}
+
+// A quick command run after the window sat idle shows no progress: the
+// window answered all along, not only at the last report long ago.
+TEST(StatusLine, AQuickCommandAfterAPauseShowsNoProgress) {
+    struct ProgressWatch : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
+                ++shown;
+            return false;
+        }
+    } watch;
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    MainDialog window(&prompts, &clipboard);
+    for (int i = 0; i < 1000; ++i) {
+        auto entry = std::make_unique<FileEntry>();
+        entry->path = QStringLiteral("/nowhere/%1.txt").arg(i);
+        InsertEntryRow(window.Ws(), std::move(entry));
+    }
+    window.show();
+    qApp->installEventFilter(&watch);
+    QEventLoop idle;  // waits, as the window does between commands
+    QTimer::singleShot(200, &idle, &QEventLoop::quit);
+    idle.exec();
+    window.OnCommand(ID_RESTORE_NAMES);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.shown, 0);
+    EXPECT_EQ(CountPart(window), U("1000 개"));
 }
 }  // namespace
