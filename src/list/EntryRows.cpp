@@ -40,9 +40,8 @@ int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     const QString folder = count > 0 && ws.list.GetItemText(count - 1, ColFolder) == folderPart
                                ? ws.list.GetItemText(count - 1, ColFolder)
                                : folderPart.toString();
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QStringView extension =
-        entry->isFolder || dot <= slash ? QStringView() : QStringView(path).mid(dot);
+    const qsizetype dot = ExtensionDotAt(path, entry->isFolder);
+    const QStringView extension = dot < 0 ? QStringView() : QStringView(path).mid(dot);
     const int image = ws.icons.IconIndexFor(extension, entry->isFolder);
     const FileEntry& e = *entry;
     const int row = ws.list.AppendItem(std::move(entry), name, image);

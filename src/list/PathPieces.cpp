@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace {
-qsizetype ExtensionDot(const QString& text) {
+qsizetype ExtensionDotAt(QStringView text, bool isFolder) {
+    if (isFolder)
+        return -1;
     const qsizetype dot = text.lastIndexOf(u'.');
     return dot > text.lastIndexOf(kPathSeparator) ? dot : -1;
 }
-}  // namespace
 
 QString PathFolder(const QString& text) {
     const qsizetype slash = text.lastIndexOf(kPathSeparator);
@@ -18,14 +18,14 @@ QString PathStem(const QString& text, bool wholeName) {
     const qsizetype start = text.lastIndexOf(kPathSeparator) + 1;
     if (wholeName)
         return start == 0 ? text : text.mid(start);
-    const qsizetype dot = ExtensionDot(text);
+    const qsizetype dot = ExtensionDotAt(text, false);
     return dot < 0 ? text.mid(start) : text.mid(start, dot - start);
 }
 
 QString PathExtension(const QString& text, bool isFolder) {
     if (isFolder)
         return {};
-    const qsizetype dot = ExtensionDot(text);
+    const qsizetype dot = ExtensionDotAt(text, false);
     return dot < 0 ? QString() : text.mid(dot);
 }
 

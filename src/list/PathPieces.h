@@ -13,6 +13,9 @@ QString PathStem(const QString& text, bool wholeName);
 // From the last '.' of the last component to the end, dot included; empty for
 // a folder or a component without a dot.
 QString PathExtension(const QString& text, bool isFolder);
+// Where the extension's '.' stands in the text, -1 when there is none (a
+// folder, or a last component without a dot).
+qsizetype ExtensionDotAt(QStringView text, bool isFolder);
 // folder + separator + name, joined as they are.
 QString JoinPath(const QString& folder, const QString& name);
 // The texts one after the other in a text of exactly their size. Joining

@@ -220,6 +220,15 @@ class Cursor {
         }
         return false;
     }
+    // How many entries a record holds: 32 bits in the first layout, a varint since.
+    bool GetCount(int version, std::uint64_t* count) {
+        if (version != 1)
+            return GetVarint(count);
+        std::uint32_t count1 = 0;
+        const bool ok = Get(&count1);
+        *count = count1;
+        return ok;
+    }
     // A number that must stay below `limit`.
     template <typename T>
     bool GetVarint(T* value, std::uint64_t limit) {
@@ -494,13 +503,7 @@ Journal ReadJournal(const QByteArray& bytes) {
             }
             case 'S': {
                 std::uint64_t count = 0;
-                if (j.version == 1) {
-                    std::uint32_t count1 = 0;
-                    ok = c.Get(&count1);
-                    count = count1;
-                } else {
-                    ok = c.GetVarint(&count);
-                }
+                ok = c.GetCount(j.version, &count);
                 ok = ok && header && !j.planComplete && count <= planned - j.steps.size();
                 for (std::uint64_t k = 0; ok && k < count; ++k) {
                     RenameStep s;
@@ -522,13 +525,7 @@ Journal ReadJournal(const QByteArray& bytes) {
             }
             case 'D': {
                 std::uint64_t count = 0;
-                if (j.version == 1) {
-                    std::uint32_t count1 = 0;
-                    ok = c.Get(&count1);
-                    count = count1;
-                } else {
-                    ok = c.GetVarint(&count);
-                }
+                ok = c.GetCount(j.version, &count);
                 ok = ok && j.planComplete && !j.ended;
                 for (std::uint64_t k = 0; ok && k < count; ++k) {
                     JournalDone d;

@@ -18,10 +18,8 @@ constexpr int kRowsForTwoThreads = 20000;
 }  // namespace
 
 qsizetype StemLength(const QString& name, bool isFolder) {
-    if (isFolder)
-        return name.size();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > name.lastIndexOf(kPathSeparator) ? dot : name.size();
+    const qsizetype dot = ExtensionDotAt(name, isFolder);
+    return dot < 0 ? name.size() : dot;
 }
 
 void RegexPass(Workspace& ws, const QRegularExpression& pattern, const QString& replacement,
