@@ -1,6 +1,6 @@
 // Benchmarks of Morvantix's own code against the floor each is judged by,
 // measured in the same run so the ratio holds on a noisy machine.
-//   morvantix_bench [all|jobs|window|add|transforms|check|apply|sort|memory] [N]
+//   morvantix_bench [all|jobs|jobs-ours|window|add|transforms|check|apply|sort|memory] [N]
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/resource.h>
@@ -374,6 +374,8 @@ int main(int argc, char* argv[]) {
         if (n == 0)
             BenchWholeJobs(1000000, 1, true);
     }
+    if (what == "jobs-ours")
+        BenchWholeJobs(pick(100000), 3, false, false);
     if (what == "window-add")  // the fresh process of BenchWindowAdd
         RunWindowAdd(QFile::decodeName(argv[2]), std::atoi(argv[3]));
     if (what == "all" || what == "window")

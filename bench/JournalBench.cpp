@@ -1,6 +1,6 @@
 // The rename engine over 100,000 files, with and without its write-ahead
 // journal, against the bare renameat2 loop it is judged by.
-//   morvantix_journal_bench [N]
+//   morvantix_journal_bench [N]   (MORVANTIX_BENCH_DIR: where the files are made)
 #include <fcntl.h>
 #include <stdio.h>
 #include <QCoreApplication>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "ApplyJournal.h"
@@ -30,7 +31,9 @@ void Report(const char* what, long n, double program, double floor) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 100000;
-    BenchTree tree(QStringLiteral("/tmp"), n, 1000);
+    // The files lie in /tmp unless MORVANTIX_BENCH_DIR says where.
+    const char* where = std::getenv("MORVANTIX_BENCH_DIR");
+    BenchTree tree(QString::fromLocal8Bit(where && *where ? where : "/tmp"), n, 1000);
     QTemporaryDir state;  // journals of the rounds, never the user's own
     const JournalStore store(state.path() + QStringLiteral("/morvantix"));
 

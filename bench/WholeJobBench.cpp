@@ -278,13 +278,20 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
     const double ours = Median(times.back());
     std::printf("  target: Morvantix <= 1.30x floor (%.2fx: %s), ahead of every peer (%s)\n",
                 ours / floor, ours / floor <= 1.3 ? "met" : "NOT met",
-                ours < bestPeer ? "met" : "NOT met");
+                tools.size() <= 2 ? "no peers run"
+                : ours < bestPeer ? "met"
+                                  : "NOT met");
     std::fflush(stdout);
 }
 
 }  // namespace
 
-void BenchWholeJobs(int files, int rounds, bool large) {
+void BenchWholeJobs(int files, int rounds, bool large, bool withPeers) {
+    if (!withPeers) {
+        RunJob(Job::Extension, files, rounds, {Tool::Floor, Tool::Morvantix});
+        RunJob(Job::Numbering, files, rounds, {Tool::Floor, Tool::Morvantix});
+        return;
+    }
     if (large) {
         RunJob(Job::Extension, files, 1,
                {Tool::Floor, Tool::PerlRename, Tool::Mmv, Tool::Morvantix});

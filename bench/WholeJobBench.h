@@ -5,4 +5,5 @@
 // and the tools people script with, each rename checked on disk.
 // `large`: the .jpg job only, one round. The folders are made in
 // MORVANTIX_BENCH_DIR, else in /dev/shm.
-void BenchWholeJobs(int files, int rounds, bool large);
+// `withPeers` false: the floor and Morvantix alone, for a quicker look.
+void BenchWholeJobs(int files, int rounds, bool large, bool withPeers = true);

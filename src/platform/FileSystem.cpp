@@ -1,12 +1,12 @@
 #include "FileSystem.h"
 
 #include "NativePath.h"
+#include "PosixCalls.h"
+#include "SourceLookahead.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <QFile>
 #include <cerrno>
@@ -16,14 +16,6 @@
 #include <random>
 
 namespace {
-
-std::int64_t Nanoseconds(const struct statx_timestamp& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-std::uint64_t DeviceOf(const struct statx& sx) {
-    return (static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
-}
 
 FileStat FromStatx(const struct statx& sx) {
     FileStat st;
@@ -96,36 +88,6 @@ int CreateTemporary(int folder, QByteArray* name) {
     }
     errno = EEXIST;
     return -1;
-}
-
-// Opens a folder for use as the base of *at calls, refusing any symbolic
-// link on the way (ELOOP). The kernel does it in one call where it can;
-// older kernels get the same walk one component at a time.
-int OpenFolderWithoutLinks(const QByteArray& folder) {
-    struct open_how how = {};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS)
-        return static_cast<int>(fd);
-    if (!folder.startsWith('/')) {
-        errno = ENOENT;
-        return -1;
-    }
-    int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (const QByteArray& part : folder.split('/')) {
-        if (current < 0)
-            return -1;
-        if (part.isEmpty() || part == ".")
-            continue;
-        const int next =
-            ::openat(current, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
-        ::close(current);
-        current = next;
-        errno = error;
-    }
-    return current;
 }
 
 int CopyData(int in, int out) {
@@ -220,6 +182,7 @@ bool PosixFileSystem::ListFolder(
 struct PosixFileSystem::OpenFolder {
     QString path;
     int fd = -1;
+    FolderIdentity identity;  // zero when the system could not tell
     std::chrono::steady_clock::time_point used;
     ~OpenFolder() {
         if (fd >= 0)
@@ -238,31 +201,51 @@ void PosixFileSystem::ForgetFolders() {
 // A folder opened for the previous move is used again only moments later,
 // within one pass over the rows: long enough apart, anything may have moved.
 // Every move of a folder forgets them all, since it changes what paths name.
-int PosixFileSystem::FolderFor(QStringView folder, int* error, int keep) {
+PosixFileSystem::OpenFolder* PosixFileSystem::FolderFor(QStringView folder, int* error,
+                                                        const OpenFolder* keep) {
     constexpr auto kFresh = std::chrono::milliseconds(100);
     const auto now = std::chrono::steady_clock::now();
     for (auto& slot : m_cached) {
         if (slot && slot->path == folder && now - slot->used < kFresh) {
             slot->used = now;
-            return slot->fd;
+            return slot.get();
         }
     }
     const int fd = OpenFolderWithoutLinks(EncodeNativePath(folder.toString()));
     if (fd < 0) {
         *error = errno;
-        return -1;
+        return nullptr;
     }
     auto& oldest = !m_cached[0]                             ? m_cached[0]
                    : !m_cached[1]                           ? m_cached[1]
-                   : m_cached[0]->fd == keep                ? m_cached[1]
-                   : m_cached[1]->fd == keep                ? m_cached[0]
+                   : m_cached[0].get() == keep              ? m_cached[1]
+                   : m_cached[1].get() == keep              ? m_cached[0]
                    : m_cached[0]->used <= m_cached[1]->used ? m_cached[0]
                                                             : m_cached[1];
     oldest = std::make_unique<OpenFolder>();
     oldest->path = folder.toString();
     oldest->fd = fd;
     oldest->used = now;
-    return fd;
+    if (m_ahead)  // only a pass that checks ahead compares folders
+        IdentityOfOpenFolder(fd, &oldest->identity);
+    return oldest.get();
+}
+
+void PosixFileSystem::BeginPass(int count, std::function<PlannedMove(int)> moveAt) {
+    m_ahead.reset();
+    ForgetFolders();  // opened without the identity the checks ahead are compared by
+    if (count >= 2)
+        m_ahead = std::make_unique<SourceLookahead>(count, std::move(moveAt));
+}
+
+void PosixFileSystem::PassAt(int index, bool asPlanned) {
+    if (m_ahead)
+        m_ahead->At(index, asPlanned);
+}
+
+void PosixFileSystem::EndPass() {
+    m_ahead.reset();
+    ForgetFolders();
 }
 
 int PosixFileSystem::RenameNoReplace(int fromFolder, const char* from, int toFolder,
@@ -342,24 +325,33 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     const char* from = fromName;
     const char* to = toName;
     int error = 0;
-    const int fromDir = FolderFor(fromFolder, &error);
-    if (fromDir < 0)
+    const OpenFolder* fromOpen = FolderFor(fromFolder, &error);
+    if (!fromOpen)
         // A link where the listed folder was: the path now leads elsewhere.
         return error == ELOOP ? kChangedSinceAdded : error;
-    const int toDir = toFolder == fromFolder ? fromDir : FolderFor(toFolder, &error, fromDir);
-    if (toDir < 0)
+    const int fromDir = fromOpen->fd;
+    const OpenFolder* toOpen =
+        toFolder == fromFolder ? fromOpen : FolderFor(toFolder, &error, fromOpen);
+    if (!toOpen)
         return error;
+    const int toDir = toOpen->fd;
 
-    struct statx source;
-    if (::statx(fromDir, from, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &source) != 0)
-        return errno;
-    if (expected.IsKnown() &&
-        (source.stx_ino != expected.inode || DeviceOf(source) != expected.device ||
-         !expected.BornBefore(source.stx_mask & STATX_BTIME ? Nanoseconds(source.stx_btime)
-                                                            : FileEntry::kNoTime)))
-        return kChangedSinceAdded;
-    const bool folder = S_ISDIR(source.stx_mode);
+    // The source must still be the listed item. The check ahead may have
+    // found so moments ago in this very folder; else it is made here.
+    unsigned mode = 0;
+    if (!m_ahead || !m_ahead->Confirmed(fromOpen->identity, expected, &mode)) {
+        struct statx source;
+        if (::statx(fromDir, from, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                    STATX_TYPE | STATX_INO | STATX_BTIME, &source) != 0)
+            return errno;
+        if (expected.IsKnown() &&
+            (source.stx_ino != expected.inode || DeviceOf(source) != expected.device ||
+             !expected.BornBefore(source.stx_mask & STATX_BTIME ? Nanoseconds(source.stx_btime)
+                                                                : FileEntry::kNoTime)))
+            return kChangedSinceAdded;
+        mode = source.stx_mode;
+    }
+    const bool folder = S_ISDIR(mode);
 
     error = RenameNoReplace(fromDir, from, toDir, to);
     if (error == EINVAL) {
@@ -386,11 +378,14 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
         if (::fstatat(toDir, to, &target, AT_SYMLINK_NOFOLLOW) == 0)
             return EEXIST;
         error = ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
-    } else if (error == EXDEV && S_ISREG(source.stx_mode)) {
+    } else if (error == EXDEV && S_ISREG(mode)) {
         error = CopyAcrossDevices(fromDir, from, toDir, to);
     }
-    if (error == 0 && folder)
+    if (error == 0 && folder) {
         ForgetFolders();
+        if (m_ahead)
+            m_ahead->FolderMoved();
+    }
     return error;
 }
 

@@ -8,6 +8,8 @@
 
 #include "FileEntry.h"
 
+class SourceLookahead;
+
 // Which item a path names: the same device and inode is the same file. A
 // file system hands a freed inode number to the next new file at once, so an
 // item born after `seenAt` is another one, whatever its number.
@@ -48,6 +50,13 @@ struct FileStat {
     FileIdentity Identity() const { return {device, inode}; }
 };
 
+// One move of a pass, as planned: the item `expected` at `from` is to be at `to`.
+struct PlannedMove {
+    QStringView from;
+    QStringView to;
+    FileIdentity expected;
+};
+
 // The operating-system services the program uses on files. Virtual so tests
 // can inject faults; PosixFileSystem is the real thing.
 class FileSystem {
@@ -78,6 +87,20 @@ class FileSystem {
     // component is kept as it is), so that later moves can refuse links on
     // the way; the path unchanged when it cannot be resolved.
     virtual QString ResolveFolderPart(const QString& path) { return path; }
+
+    // A pass over `count` moves begins; `moveAt` tells each one as planned
+    // and may be asked from another thread while the pass runs. PassAt says
+    // which move comes next (`asPlanned`: its source is the planned path).
+    // EndPass comes before the moves' paths go away.
+    virtual void BeginPass(int count, std::function<PlannedMove(int)> moveAt) {
+        (void)count;
+        (void)moveAt;
+    }
+    virtual void PassAt(int index, bool asPlanned) {
+        (void)index;
+        (void)asPlanned;
+    }
+    virtual void EndPass() {}
 };
 
 class PosixFileSystem : public FileSystem {
@@ -91,6 +114,11 @@ class PosixFileSystem : public FileSystem {
     // made relative to the opened folders.
     int MoveListed(const QString& from, const QString& to, const FileIdentity& expected) override;
     QString ResolveFolderPart(const QString& path) override;
+    // The sources of a pass's next moves are checked on a second thread, so
+    // that the pass itself mostly just renames.
+    void BeginPass(int count, std::function<PlannedMove(int)> moveAt) override;
+    void PassAt(int index, bool asPlanned) override;
+    void EndPass() override;
     PosixFileSystem();
     ~PosixFileSystem() override;
 
@@ -105,9 +133,10 @@ class PosixFileSystem : public FileSystem {
     // pass; see FolderFor().
     struct OpenFolder;
     // `keep`: an open folder still in use, never the one closed for this.
-    int FolderFor(QStringView folder, int* error, int keep = -1);
+    OpenFolder* FolderFor(QStringView folder, int* error, const OpenFolder* keep = nullptr);
     void ForgetFolders();
     std::unique_ptr<OpenFolder> m_cached[2];
+    std::unique_ptr<SourceLookahead> m_ahead;
 };
 
 // The process's one real file system.

@@ -1,5 +1,6 @@
 #include "RenameEngine.h"
 
+#include <QScopeGuard>
 #include <cerrno>
 
 #include "PathPieces.h"
@@ -123,6 +124,13 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
         return run;
     }
 
+    // The disk may check the sources ahead of the pass; it reads the steps,
+    // which stay as they are until the pass is over.
+    m_fs.BeginPass(n, [&steps](int k) {
+        const RenameStep& s = steps[k];
+        return PlannedMove{s.from, s.to, s.identity};
+    });
+    const auto endPass = qScopeGuard([this] { m_fs.EndPass(); });
     ProgressTicker ticker(m_progress);
     bool stopped = false;
     int i = 0;
@@ -150,6 +158,7 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
             r.from = run.folders.Follow(step.from, -1);
             r.to = run.folders.Follow(step.to, -1);
         }
+        m_fs.PassAt(i, run.folders.IsEmpty() || r.from == step.from);
         if (!IsPlainName(NameOf(step))) {
             r.outcome = StepOutcome::Failed;
             r.error = EINVAL;

@@ -1,0 +1,45 @@
+#include "PosixCalls.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <QList>
+#include <cerrno>
+
+// The kernel does it in one call where it can; older kernels get the same
+// walk one component at a time.
+int OpenFolderWithoutLinks(const QByteArray& folder) {
+    struct open_how how = {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS)
+        return static_cast<int>(fd);
+    if (!folder.startsWith('/')) {
+        errno = ENOENT;
+        return -1;
+    }
+    int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& part : folder.split('/')) {
+        if (current < 0)
+            return -1;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const int next =
+            ::openat(current, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(current);
+        current = next;
+        errno = error;
+    }
+    return current;
+}
+
+bool IdentityOfOpenFolder(int fd, FolderIdentity* identity) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &sx) != 0)
+        return false;
+    *identity = {DeviceOf(sx), sx.stx_ino};
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <QByteArray>
+#include <cstdint>
+
+// Small pieces of the system interface that more than one part of our file
+// system layer builds on.
+
+inline std::int64_t Nanoseconds(const struct statx_timestamp& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+inline std::uint64_t DeviceOf(const struct statx& sx) {
+    return (static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+}
+
+// Opens a folder for use as the base of *at calls, refusing any symbolic
+// link on the way (ELOOP). -1 with errno set when it cannot.
+int OpenFolderWithoutLinks(const QByteArray& folder);
+
+// The device and inode of an open folder, packed for comparing; false when
+// the system cannot say.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+bool IdentityOfOpenFolder(int fd, FolderIdentity* identity);
