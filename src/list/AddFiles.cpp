@@ -161,7 +161,11 @@ void MakeKeysAndSort(const std::vector<std::unique_ptr<FileEntry>>& entries,
     std::vector<TextSortKey> keys;
     keys.reserve(entries.size());
     for (const auto& entry : entries) {
-        keys.emplace_back(nameStart > 0 ? entry->path.mid(nameStart) : entry->path);
+        // The name is read in place: the key is made at once, while the path lives.
+        const QString& path = entry->path;
+        keys.emplace_back(nameStart > 0 ? QString::fromRawData(path.constData() + nameStart,
+                                                               path.size() - nameStart)
+                                        : path);
         keyed.fetch_add(1, std::memory_order_relaxed);
     }
     std::iota(order.begin(), order.end(), 0);

@@ -74,10 +74,7 @@ ApplyReport ApplyRenames(Workspace& ws) {
     std::vector<RenameStep> steps(n);
     for (int i = 0; i < n; ++i) {
         const FileEntry& entry = *list.GetItemData(i);
-        steps[i] = {entry.path,
-                    targets[i],
-                    IdentityOf(entry),
-                    entry.isFolder,
+        steps[i] = {entry.path, std::move(targets[i]), IdentityOf(entry), entry.isFolder,
                     static_cast<int>(plan[i].folder.size()) + 1};
     }
     plan.clear();
