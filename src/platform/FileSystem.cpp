@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <random>
+#include <system_error>
 
 namespace {
 
@@ -234,8 +235,13 @@ PosixFileSystem::OpenFolder* PosixFileSystem::FolderFor(QStringView folder, int*
 void PosixFileSystem::BeginPass(int count, std::function<PlannedMove(int)> moveAt) {
     m_ahead.reset();
     ForgetFolders();  // opened without the identity the checks ahead are compared by
-    if (count >= 2)
+    if (count < 2)
+        return;
+    try {
         m_ahead = std::make_unique<SourceLookahead>(count, std::move(moveAt));
+    } catch (const std::system_error&) {
+        // No thread to be had: the pass checks every source itself.
+    }
 }
 
 void PosixFileSystem::PassAt(int index, bool asPlanned) {

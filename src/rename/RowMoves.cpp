@@ -3,6 +3,7 @@
 #include "Columns.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
+#include "IconCache.h"
 #include "ListControl.h"
 #include "PathPieces.h"
 #include "ViewFlags.h"
@@ -17,6 +18,27 @@ void MoveRowAlong(Workspace& ws, int row, const QString& now, const QString& pla
     entry.path = now;
     if (TestFlagBit(ws.ViewFlags, ColFullPath))
         ws.list.SetItemText(row, ColFullPath, now);
+}
+// A row whose item now bears exactly the planned name in the planned folder
+// (no folder above it moved): its current name becomes the planned name's
+// own text and its folder text stays, so a long list's rows take no new texts.
+bool TookItsPlannedName(Workspace& ws, const RenameStep& step, const RenameRun& run, int row) {
+    if (!run.folders.IsEmpty() || step.nameStart <= 0)
+        return false;
+    ListControl& list = ws.list;
+    const QString& planned = list.GetItemText(row, ColNewName);
+    const QStringView to(step.to);
+    if (to.mid(step.nameStart) != planned ||
+        to.left(step.nameStart - 1) != list.GetItemText(row, ColFolder))
+        return false;
+    const FileEntry& e = *list.GetItemData(row);
+    const qsizetype dot = ExtensionDotAt(planned, e.isFolder);
+    list.SetImage(row, ws.icons.IconIndexFor(
+                           dot < 0 ? QStringView() : QStringView(planned).mid(dot), e.isFolder));
+    list.SetItemText(row, ColCurrentName, planned);
+    if (TestFlagBit(ws.ViewFlags, ColFullPath))
+        list.SetItemText(row, ColFullPath, e.path);
+    return true;
 }
 }  // namespace
 
@@ -34,7 +56,8 @@ void WriteBackIntoRows(Workspace& ws, const std::vector<RenameStep>& steps, cons
                 entry.addedAt = FileEntry::Now();
             }
             entry.path = RenameEngine::NowAt(run, steps, i);
-            RefreshRenamedRow(ws, i, PathFolder(entry.path), PathStem(entry.path, true));
+            if (!TookItsPlannedName(ws, steps[i], run, i))
+                RefreshRenamedRow(ws, i, PathFolder(entry.path), PathStem(entry.path, true));
             continue;
         }
         if (run.folders.IsEmpty())
