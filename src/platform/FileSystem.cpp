@@ -346,16 +346,8 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     // found so moments ago in this very folder; else it is made here.
     unsigned mode = 0;
     if (!m_ahead || !m_ahead->Confirmed(fromOpen->identity, expected, &mode)) {
-        struct statx source;
-        if (::statx(fromDir, from, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    STATX_TYPE | STATX_INO | STATX_BTIME, &source) != 0)
-            return errno;
-        if (expected.IsKnown() &&
-            (source.stx_ino != expected.inode || DeviceOf(source) != expected.device ||
-             !expected.BornBefore(source.stx_mask & STATX_BTIME ? Nanoseconds(source.stx_btime)
-                                                                : FileEntry::kNoTime)))
-            return kChangedSinceAdded;
-        mode = source.stx_mode;
+        if (const int problem = CheckListedItem(fromDir, from, expected, &mode))
+            return problem;
     }
     const bool folder = S_ISDIR(mode);
 

@@ -43,3 +43,17 @@ bool IdentityOfOpenFolder(int fd, FolderIdentity* identity) {
     *identity = {DeviceOf(sx), sx.stx_ino};
     return true;
 }
+
+int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode) {
+    struct statx sx;
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+        return errno;
+    const std::int64_t birth =
+        sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime;
+    if (expected.IsKnown() && (sx.stx_ino != expected.inode || DeviceOf(sx) != expected.device ||
+                               !expected.BornBefore(birth)))
+        return kChangedSinceAdded;
+    *mode = sx.stx_mode;
+    return 0;
+}

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "FileSystem.h"
+
 // Small pieces of the system interface that more than one part of our file
 // system layer builds on.
 
@@ -27,3 +29,9 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 bool IdentityOfOpenFolder(int fd, FolderIdentity* identity);
+
+// Examines `name` in the open folder `folder` without following a link: 0
+// when it is the item `expected` (anything, when not known), with its type
+// bits in `*mode`; kChangedSinceAdded when another item bears the name; else
+// the errno value.
+int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode);

@@ -168,16 +168,9 @@ void SourceLookahead::Work() {
         const std::int64_t now = SteadyNow();
         if (!folder.Open(cut == 0 ? QStringView(u"/") : move.from.left(cut), now))
             continue;
-        struct statx source;
-        if (::statx(folder.fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    STATX_TYPE | STATX_INO | STATX_BTIME, &source) != 0)
-            continue;
-        const std::int64_t birth =
-            source.stx_mask & STATX_BTIME ? Nanoseconds(source.stx_btime) : FileEntry::kNoTime;
-        if (source.stx_ino != move.expected.inode || DeviceOf(source) != move.expected.device ||
-            !move.expected.BornBefore(birth))
+        unsigned mode = 0;
+        if (CheckListedItem(folder.fd, name, move.expected, &mode) != 0)
             continue;  // the pass finds out why at the move itself
-        Publish(current, generation, folder.identity, {DeviceOf(source), source.stx_ino},
-                source.stx_mode);
+        Publish(current, generation, folder.identity, move.expected, mode);
     }
 }
