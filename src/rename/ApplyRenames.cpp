@@ -8,6 +8,7 @@
 #include "ListControl.h"
 #include "NativePath.h"
 #include "PathPieces.h"
+#include "PlannedSteps.h"
 #include "Prompts.h"
 #include "RenameEngine.h"
 #include "RenameReport.h"
@@ -27,14 +28,14 @@ void MarkRow(ListControl& list, int row) {
 }
 
 // False (after saying so) when the plan has a row without a name or two rows
-// with one target; else the target of every row.
-bool CheckRows(Workspace& ws, std::vector<PlannedRow>& plan, std::vector<QString>* targets) {
+// with one target; else the step of every row.
+bool CheckRows(Workspace& ws, std::vector<PlannedRow>& plan, std::vector<RenameStep>* steps) {
     ListControl& list = ws.list;
     const int n = list.GetItemCount();
     plan.reserve(n);
     for (int i = 0; i < n; ++i)
         plan.push_back({list.GetItemText(i, ColFolder), list.GetItemText(i, ColNewName)});
-    const PlanProblem problem = CheckPlan(plan, targets);
+    const PlanProblem problem = CheckAndMakeSteps(list, plan, steps);
     if (problem.kind == PlanProblem::EmptyName) {
         ws.prompts.MessageBox(QStringLiteral("이름이 지정되지 않은 경우가 있습니다."), Buttons::Ok);
         FocusList(ws);
@@ -65,18 +66,10 @@ ApplyReport ApplyRenames(Workspace& ws) {
     ListControl& list = ws.list;
     list.ClearSelection();
     std::vector<PlannedRow> plan;
-    std::vector<QString> targets;
-    if (!CheckRows(ws, plan, &targets))
+    std::vector<RenameStep> steps;
+    if (!CheckRows(ws, plan, &steps))
         return report;
-
-    // One step per row; rows that keep their path still follow a renamed folder.
-    const int n = list.GetItemCount();
-    std::vector<RenameStep> steps(n);
-    for (int i = 0; i < n; ++i) {
-        const FileEntry& entry = *list.GetItemData(i);
-        steps[i] = {entry.path, std::move(targets[i]), IdentityOf(entry), entry.isFolder,
-                    static_cast<int>(plan[i].folder.size()) + 1};
-    }
+    const int n = static_cast<int>(steps.size());
     plan.clear();
 
     // Nothing moves before the whole plan is safely in the journal.

@@ -221,3 +221,42 @@ TEST(ApplyRenames, AVeryLongReportNamesTheFirstFailuresAndCountsTheRest) {
     EXPECT_TRUE(p.Report().startsWith(p.Line("000", "x/000", kInvalid)));
 }
 }  // namespace
+
+// A long plan's steps are made on two threads while it is checked: a
+// duplicate far down still stops everything, and once mended every row's
+// file gets exactly its own row's name.
+TEST(ApplyRenames, ALongPlanStopsOnADuplicateFarDownAndElseRenamesEveryRowAsPlanned) {
+    TestDir d;
+    TestWorkspace t;
+    constexpr int kFiles = 25000;
+    for (int i = 0; i < kFiles; ++i)
+        d.File(QStringLiteral("many/f%1.txt").arg(i, 5, 10, QChar(u'0')), QByteArray::number(i));
+    t.prompts.messageAnswers = {IDNO};
+    AddBatch(t.ws, {d / "many"});
+    ASSERT_EQ(t.list.GetItemCount(), kFiles);
+    for (int r = 0; r < kFiles; ++r)
+        t.list.SetItemText(r, ColNewName, u'g' + t.list.GetItemText(r, ColCurrentName).mid(1));
+
+    const QString kept = t.list.GetItemText(24000, ColNewName);
+    t.list.SetItemText(24000, ColNewName, t.list.GetItemText(100, ColNewName));
+    const auto before = d.Snapshot();
+    t.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_FALSE(ApplyRenames(t.ws).attempted);
+    EXPECT_EQ(t.prompts.messages.back().text,
+              U("중복되는 이름이 있습니다.\n") + d / "many/g00100.txt");
+    EXPECT_EQ(t.Selected(), std::vector<int>({100, 24000}));
+    EXPECT_EQ(d.Snapshot(), before);
+
+    t.list.SetItemText(24000, ColNewName, kept);
+    t.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_EQ(ApplyRenames(t.ws).renamed, kFiles);
+    int wrong = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("g%1.txt").arg(i, 5, 10, QChar(u'0'));
+        wrong += d.Read(QStringLiteral("many/") + name) != QByteArray::number(i) ||
+                 t.list.GetItemText(i, ColCurrentName) != name ||
+                 t.list.GetItemData(i)->path != d / (QStringLiteral("many/") + name);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(d.Snapshot().size(), static_cast<size_t>(kFiles));
+}
