@@ -83,6 +83,8 @@ PlanProblem CheckPlan(const std::vector<PlannedRow>& plan) {
             folderHash = HashUnits(kHashStart, folder);
             folderHash = (folderHash ^ u'/') * 1099511628211ULL;
         }
+        if (i + 4 < n)  // the names lie all over the heap
+            __builtin_prefetch(plan[i + 4].name.constData());
         hashes[i] = Mix(HashUnits(folderHash, plan[i].name));
     }
 

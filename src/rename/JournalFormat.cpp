@@ -391,8 +391,14 @@ QByteArray JournalPlan(const std::vector<RenameStep>& steps, std::int64_t create
         const size_t last = std::min(steps.size(), first + kStepsPerRecord);
         out.OpenRecord('S');
         out.Varint(last - first);
-        for (size_t i = first; i < last; ++i)
+        for (size_t i = first; i < last; ++i) {
+            // The steps' texts lie all over the heap: fetch a few steps ahead.
+            if (i + 4 < steps.size()) {
+                __builtin_prefetch(steps[i + 4].from.constData());
+                __builtin_prefetch(steps[i + 4].to.constData());
+            }
             PutStep(out, steps[i], folders, &device);
+        }
         out.CloseRecord();
     }
     out.OpenRecord('P');

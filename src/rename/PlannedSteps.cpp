@@ -28,7 +28,10 @@ PlanProblem CheckAndMakeSteps(const ListControl& list, const std::vector<Planned
             const int begin = nextChunk.fetch_add(1, std::memory_order_relaxed) * kChunk;
             if (begin >= n)
                 return;
-            for (int i = begin; i < std::min(n, begin + kChunk); ++i) {
+            const int end = std::min(n, begin + kChunk);
+            for (int i = begin; i < end; ++i) {
+                if (i + 4 < end)  // the rows' entries lie all over the heap
+                    __builtin_prefetch(list.GetItemData(i + 4));
                 const FileEntry& entry = *list.GetItemData(i);
                 made[i] = {entry.path, JoinPath(plan[i].folder, plan[i].name), IdentityOf(entry),
                            entry.isFolder, static_cast<int>(plan[i].folder.size()) + 1};
