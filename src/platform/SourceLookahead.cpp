@@ -144,6 +144,10 @@ void SourceLookahead::Work() {
     // The waits below are short; the default slack would stretch them tenfold.
     ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     LookFolder folder;
+    // Waits grow while the pass is slow (a slow disk), so that the thread
+    // does not wake thousands of times for one move.
+    constexpr int kShortestWait = 20, kLongestWait = 1000;  // microseconds
+    int wait = kShortestWait;
     for (int row = 0; row < m_count && !m_stop.load(std::memory_order_acquire);) {
         const int position = m_position.load(std::memory_order_acquire);
         if (row <= position) {
@@ -151,9 +155,11 @@ void SourceLookahead::Work() {
             continue;
         }
         if (row >= position + kAhead) {
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            std::this_thread::sleep_for(std::chrono::microseconds(wait));
+            wait = std::min(2 * wait, kLongestWait);
             continue;
         }
+        wait = kShortestWait;
         const PlannedMove move = m_moveAt(row);
         const int current = row++;
         if (!move.expected.IsKnown() || move.from == move.to || TouchedNearby(current))
