@@ -23,6 +23,14 @@ QString OptionalColumnText(const FileEntry& entry, int column) {
     }
 }
 
+namespace {
+// The icon for the extension of a name or path, read in place.
+int IconOf(Workspace& ws, QStringView text, bool isFolder) {
+    const qsizetype dot = ExtensionDotAt(text, isFolder);
+    return ws.icons.IconIndexFor(dot < 0 ? QStringView() : text.mid(dot), isFolder);
+}
+}  // namespace
+
 int InsertEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     const int row = AppendEntryRow(ws, std::move(entry));
     UpdateItemCount(ws, ws.list.GetItemCount());
@@ -40,9 +48,7 @@ int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     const QString folder = count > 0 && ws.list.GetItemText(count - 1, ColFolder) == folderPart
                                ? ws.list.GetItemText(count - 1, ColFolder)
                                : folderPart.toString();
-    const qsizetype dot = ExtensionDotAt(path, entry->isFolder);
-    const QStringView extension = dot < 0 ? QStringView() : QStringView(path).mid(dot);
-    const int image = ws.icons.IconIndexFor(extension, entry->isFolder);
+    const int image = IconOf(ws, path, entry->isFolder);
     const FileEntry& e = *entry;
     const int row = ws.list.AppendItem(std::move(entry), name, image);
     ws.list.SetItemText(row, ColNewName, name);  // shares the text of column 0
@@ -61,9 +67,10 @@ void ClearList(Workspace& ws) {
 void RefreshRenamedRow(Workspace& ws, int row, const QString& folder, const QString& name) {
     const FileEntry& e = *ws.list.GetItemData(row);
     ws.list.SetItemText(row, ColCurrentName, name);
-    ws.list.SetImage(row, ws.icons.IconIndexFor(PathExtension(name, e.isFolder), e.isFolder));
+    ws.list.SetImage(row, IconOf(ws, name, e.isFolder));
     ws.list.SetItemText(row, ColNewName, name);
-    ws.list.SetItemText(row, ColFolder, folder);
+    if (ws.list.GetItemText(row, ColFolder) != folder)
+        ws.list.SetItemText(row, ColFolder, folder);
     if (TestFlagBit(ws.ViewFlags, ColFullPath))
         ws.list.SetItemText(row, ColFullPath, e.path);
 }

@@ -92,14 +92,8 @@ class FileSystem {
     // and may be asked from another thread while the pass runs. PassAt says
     // which move comes next (`asPlanned`: its source is the planned path).
     // EndPass comes before the moves' paths go away.
-    virtual void BeginPass(int count, std::function<PlannedMove(int)> moveAt) {
-        (void)count;
-        (void)moveAt;
-    }
-    virtual void PassAt(int index, bool asPlanned) {
-        (void)index;
-        (void)asPlanned;
-    }
+    virtual void BeginPass(int /*count*/, std::function<PlannedMove(int)> /*moveAt*/) {}
+    virtual void PassAt(int /*index*/, bool /*asPlanned*/) {}
     virtual void EndPass() {}
 };
 

@@ -3,7 +3,6 @@
 #include "Columns.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
-#include "IconCache.h"
 #include "ListControl.h"
 #include "PathPieces.h"
 #include "ViewFlags.h"
@@ -19,26 +18,15 @@ void MoveRowAlong(Workspace& ws, int row, const QString& now, const QString& pla
     if (TestFlagBit(ws.ViewFlags, ColFullPath))
         ws.list.SetItemText(row, ColFullPath, now);
 }
-// A row whose item now bears exactly the planned name in the planned folder
-// (no folder above it moved): its current name becomes the planned name's
-// own text and its folder text stays, so a long list's rows take no new texts.
-bool TookItsPlannedName(Workspace& ws, const RenameStep& step, const RenameRun& run, int row) {
+// Whether a row's item now bears exactly the planned name in the planned
+// folder (no folder above it moved): its texts then stay the row's own.
+bool TookItsPlannedName(const ListControl& list, const RenameStep& step, const RenameRun& run,
+                        int row) {
     if (!run.folders.IsEmpty() || step.nameStart <= 0)
         return false;
-    ListControl& list = ws.list;
-    const QString& planned = list.GetItemText(row, ColNewName);
     const QStringView to(step.to);
-    if (to.mid(step.nameStart) != planned ||
-        to.left(step.nameStart - 1) != list.GetItemText(row, ColFolder))
-        return false;
-    const FileEntry& e = *list.GetItemData(row);
-    const qsizetype dot = ExtensionDotAt(planned, e.isFolder);
-    list.SetImage(row, ws.icons.IconIndexFor(
-                           dot < 0 ? QStringView() : QStringView(planned).mid(dot), e.isFolder));
-    list.SetItemText(row, ColCurrentName, planned);
-    if (TestFlagBit(ws.ViewFlags, ColFullPath))
-        list.SetItemText(row, ColFullPath, e.path);
-    return true;
+    return to.mid(step.nameStart) == list.GetItemText(row, ColNewName) &&
+           to.left(step.nameStart - 1) == list.GetItemText(row, ColFolder);
 }
 }  // namespace
 
@@ -56,8 +44,14 @@ void WriteBackIntoRows(Workspace& ws, const std::vector<RenameStep>& steps, cons
                 entry.addedAt = FileEntry::Now();
             }
             entry.path = RenameEngine::NowAt(run, steps, i);
-            if (!TookItsPlannedName(ws, steps[i], run, i))
+            if (TookItsPlannedName(list, steps[i], run, i)) {
+                // The planned texts, shared: a long list's rows take no new ones.
+                const QString folder = list.GetItemText(i, ColFolder);
+                const QString name = list.GetItemText(i, ColNewName);
+                RefreshRenamedRow(ws, i, folder, name);
+            } else {
                 RefreshRenamedRow(ws, i, PathFolder(entry.path), PathStem(entry.path, true));
+            }
             continue;
         }
         if (run.folders.IsEmpty())
