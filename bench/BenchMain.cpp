@@ -363,6 +363,7 @@ void InFreshProcess(const char* self, const char* what, int n) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    RestartAskingForLargePages(argv);  // as the program's own start does
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -23,6 +23,7 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    RestartAskingForLargePages(argv);
     KeepLargeBuffersApart();
     const auto arguments = [&] {
         QList<QByteArray> args;
