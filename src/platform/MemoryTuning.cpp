@@ -54,7 +54,14 @@ void RestartAskingForLargePages(char** argv) {
     wanted += "=1";
     if (::setenv(kTunables, wanted.c_str(), 1) != 0)
         return;
-    ::execv("/proc/self/exe", argv);
+    // By its own path, not /proc/self/exe: the process keeps its name
+    // ("morvantix" for ps, pkill and the like).
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        self[length] = '\0';
+        ::execv(self, argv);
+    }
     // No restart: carry on as started, and leave the environment as it came.
     if (given)
         ::setenv(kTunables, before.c_str(), 1);

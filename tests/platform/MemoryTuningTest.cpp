@@ -19,7 +19,7 @@ bool MachineAsksForLargePages() {
 
 struct Started {
     int starts = 0;
-    QList<QByteArray> lines;  // the arguments after the first, then "tunables=..."
+    QList<QByteArray> lines;  // the arguments after the first, "tunables=...", "name=..."
 };
 
 Started RunProbe(const QByteArray* tunables, const QStringList& args) {
@@ -50,8 +50,7 @@ Started RunProbe(const QByteArray* tunables, const QStringList& args) {
 TEST(LargePages, TheProgramRestartsAtMostOnceWithItsArgumentsAndTheUsersTunables) {
     const bool restarts = MachineAsksForLargePages();
     // Hangul with a space, an empty argument and an option come through as given.
-    const QStringList args{QStringLiteral("가 나.txt"), QString(),
-                           QStringLiteral("--version")};
+    const QStringList args{QStringLiteral("가 나.txt"), QString(), QStringLiteral("--version")};
     struct Case {
         const char* given;  // nullptr: no tunables at all
         const char* expected;
@@ -69,12 +68,14 @@ TEST(LargePages, TheProgramRestartsAtMostOnceWithItsArgumentsAndTheUsersTunables
         const Started run = RunProbe(c.given ? &given : nullptr, args);
         const bool restarted = restarts && c.mayRestart;
         EXPECT_EQ(run.starts, restarted ? 2 : 1);
-        ASSERT_EQ(run.lines.size(), args.size() + 1);
+        ASSERT_EQ(run.lines.size(), args.size() + 2);
         for (int i = 0; i < args.size(); ++i)
             EXPECT_EQ(QString::fromUtf8(run.lines[i]), args[i]);
         const QByteArray expected =
             restarted ? QByteArray(c.expected) : (c.given ? given : QByteArray("(none)"));
-        EXPECT_EQ(run.lines.back(), "tunables=" + expected);
+        EXPECT_EQ(run.lines[args.size()], "tunables=" + expected);
+        // Still known by its own name to ps and pkill, not as "exe".
+        EXPECT_EQ(run.lines.back(), "name=restart_probe");
     }
 }
 
