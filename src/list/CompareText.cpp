@@ -1,39 +1,90 @@
 #include "CompareText.h"
 
-#include <QCollator>
+#include <unicode/ucol.h>
 #include <QLocale>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
-// One collator per thread: batches are keyed on a worker thread while the
-// window's thread may compare, and a collator is not to be shared.
-QCollator& Collator() {
-    thread_local QCollator collator = [] {
-        // The C locale has no collation of its own: it would compare code units,
-        // letter case included. Use the common Unicode order there.
+struct CloseCollator {
+    void operator()(UCollator* c) const { ucol_close(c); }
+};
+
+// The collation of the user's language, letter case ignored, punctuation
+// weighed, digits one by one: what QCollator makes of QLocale() with
+// Qt::CaseInsensitive. ICU is used directly so that a key is written straight
+// into a shared buffer. One collator per thread: batches are keyed on a
+// worker thread while the window's thread may compare, and a collator is not
+// to be shared. Null only when ICU has no collation data at all; texts then
+// compare by their code units, case folded.
+UCollator* Collator() {
+    thread_local const std::unique_ptr<UCollator, CloseCollator> collator = [] {
+        // The C locale has no collation of its own: use the common Unicode order there.
         QLocale locale;
         if (locale.language() == QLocale::C)
             locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        QCollator c{locale};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(false);
-        return c;
+        const QByteArray name = locale.bcp47Name().toLatin1().replace('-', '_');
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open(name.constData(), &status);
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            c = ucol_open("", &status);  // the common Unicode order
+            if (U_FAILURE(status))
+                return std::unique_ptr<UCollator, CloseCollator>();
+        }
+        const std::pair<UColAttribute, UColAttributeValue> settings[] = {
+            {UCOL_NORMALIZATION_MODE, UCOL_ON},
+            {UCOL_STRENGTH, UCOL_SECONDARY},  // accents count, case does not
+            {UCOL_NUMERIC_COLLATION, UCOL_OFF},
+            {UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE},
+        };
+        for (const auto& [attribute, value] : settings) {
+            status = U_ZERO_ERROR;
+            ucol_setAttribute(c, attribute, value, &status);
+        }
+        return std::unique_ptr<UCollator, CloseCollator>(c);
     }();
-    return collator;
+    return collator.get();
+}
+
+const UChar* Units(QStringView text) {
+    return reinterpret_cast<const UChar*>(text.utf16());
+}
+
+int Sign(int r) {
+    return (r > 0) - (r < 0);
+}
+
+char16_t Folded(QChar c) {
+    return c.toCaseFolded().unicode();
+}
+
+int Collate(QStringView a, QStringView b) {
+    // An empty text comes first, before one the collation would weigh as nothing.
+    if (a.isEmpty() || b.isEmpty())
+        return int(!a.isEmpty()) - int(!b.isEmpty());
+    if (UCollator* c = Collator())
+        return Sign(ucol_strcoll(c, Units(a), a.size(), Units(b), b.size()));
+    const auto [at, bt] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](QChar x, QChar y) { return Folded(x) == Folded(y); });
+    if (at == a.end() || bt == b.end())
+        return int(bt == b.end()) - int(at == a.end());
+    return Folded(*at) < Folded(*bt) ? -1 : 1;
 }
 
 bool IsWordSortMark(QChar c) {
     return c == u'-' || c == u'\'';
 }
 
-bool HasWordSortMarks(const QString& text) {
+bool HasWordSortMarks(QStringView text) {
     return std::any_of(text.begin(), text.end(), IsWordSortMark);
 }
 
 // The text as word sort sees it at the first level.
-QString WithoutWordSortMarks(const QString& text) {
-    if (!HasWordSortMarks(text))
-        return text;
+QString WithoutWordSortMarks(QStringView text) {
     QString stripped;
     stripped.reserve(text.size());
     for (QChar c : text)
@@ -42,27 +93,87 @@ QString WithoutWordSortMarks(const QString& text) {
     return stripped;
 }
 
-int Sign(int r) {
-    return (r > 0) - (r < 0);
-}
-
 }  // namespace
 
-int CompareText(const QString& a, const QString& b) {
-    const int primary = Collator().compare(WithoutWordSortMarks(a), WithoutWordSortMarks(b));
-    return Sign(primary != 0 ? primary : Collator().compare(a, b));
+int CompareText(QStringView a, QStringView b) {
+    if (!HasWordSortMarks(a) && !HasWordSortMarks(b))
+        return Collate(a, b);
+    const int primary = Collate(WithoutWordSortMarks(a), WithoutWordSortMarks(b));
+    return primary != 0 ? primary : Collate(a, b);
 }
 
-TextSortKey::TextSortKey(const QString& text)
-    : m_primary(Collator().sortKey(WithoutWordSortMarks(text))) {
-    if (HasWordSortMarks(text))
-        m_full = Collator().sortKey(text);
+void TextSortKeys::Reserve(std::size_t texts) {
+    m_keys.reserve(texts);
 }
 
-int TextSortKey::Compare(const TextSortKey& other) const {
-    const int primary = m_primary.compare(other.m_primary);
-    if (primary != 0 || (!m_full && !other.m_full))
-        return Sign(primary);
-    return Sign(
-        (m_full ? *m_full : m_primary).compare(other.m_full ? *other.m_full : other.m_primary));
+char* TextSortKeys::Room(std::size_t more) {
+    if (m_used + more > m_capacity) {
+        const std::size_t capacity = std::max({m_used + more, 2 * m_capacity, std::size_t(4096)});
+        char* grown = static_cast<char*>(std::realloc(m_bytes.get(), capacity));
+        if (!grown)
+            throw std::bad_alloc();
+        m_bytes.release();
+        m_bytes.reset(grown);
+        m_capacity = capacity;
+    }
+    return m_bytes.get() + m_used;
+}
+
+// Appends the key of `text` and its ending zero; returns where it starts.
+std::size_t TextSortKeys::AppendKey(QStringView text) {
+    const std::size_t start = m_used;
+    UCollator* c = Collator();
+    if (!c || text.isEmpty()) {
+        // Without a collation: the case-folded code units, high bits first, each
+        // byte kept clear of zero (zero ends a key).
+        char* out = Room(3 * std::size_t(text.size()) + 1);
+        for (QChar ch : text) {
+            const char16_t u = Folded(ch);
+            *out++ = char(0x01 + (u >> 9));
+            *out++ = char(0x80 | ((u >> 2) & 0x7f));
+            *out++ = char(0x01 + (u & 0x03));
+        }
+        *out = '\0';
+        m_used += 3 * std::size_t(text.size()) + 1;
+        return start;
+    }
+    // Room for most keys, Hangul's included; a longer one is asked for again.
+    std::size_t room = 16 + 8 * std::size_t(text.size());
+    for (;;) {
+        char* out = Room(room);
+        const int32_t length = ucol_getSortKey(c, Units(text), text.size(),
+                                               reinterpret_cast<uint8_t*>(out), int32_t(room));
+        if (length <= 0) {  // no key to be had: the text sorts first
+            *out = '\0';
+            m_used += 1;
+            return start;
+        }
+        if (std::size_t(length) <= room) {
+            m_used += std::size_t(length);  // the ending zero included
+            return start;
+        }
+        room = std::size_t(length);
+    }
+}
+
+void TextSortKeys::Add(QStringView text) {
+    if (!HasWordSortMarks(text)) {
+        const std::size_t at = AppendKey(text);
+        m_keys.push_back({at, at});
+        return;
+    }
+    const std::size_t primary = AppendKey(WithoutWordSortMarks(text));
+    m_keys.push_back({primary, AppendKey(text)});
+}
+
+int TextSortKeys::Compare(const TextSortKeys& x, std::size_t a, const TextSortKeys& y,
+                          std::size_t b) {
+    const Key& xa = x.m_keys[a];
+    const Key& yb = y.m_keys[b];
+    const char* xBytes = x.m_bytes.get();
+    const char* yBytes = y.m_bytes.get();
+    const int primary = Sign(std::strcmp(xBytes + xa.primary, yBytes + yb.primary));
+    if (primary != 0 || (xa.full == xa.primary && yb.full == yb.primary))
+        return primary;
+    return Sign(std::strcmp(xBytes + xa.full, yBytes + yb.full));
 }

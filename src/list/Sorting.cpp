@@ -60,16 +60,16 @@ void SortRows(Workspace& ws, SortParams params) {
 
     if (params.key == SortByName || params.key == SortByPath) {
         // Collation keys once per entry, not once per comparison.
-        std::vector<TextSortKey> keys;
-        keys.reserve(n);
+        TextSortKeys keys;
+        keys.Reserve(n);
         for (int i = 0; i < n; ++i) {
             const QString& path = list.GetItemData(i)->path;
-            keys.emplace_back(params.key == SortByName ? PathStem(path, true) : path);
+            keys.Add(params.key == SortByName ? PathStem(path, true) : path);
             ticker.Tick(i, n, [&] { return QStringLiteral("정렬 준비중... ") + GroupedCount(i); });
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             tick();
-            return keys[a].Compare(keys[b]) * dir < 0;
+            return keys.Compare(a, b) * dir < 0;
         });
     } else {
         auto value = [&](int row) -> std::int64_t {
