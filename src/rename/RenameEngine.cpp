@@ -100,7 +100,16 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
     const int n = static_cast<int>(steps.size());
     run.results.resize(n);
     bool anything = false;
+    // The steps' texts lie all over the heap; each is fetched a few steps
+    // before it is wanted, here and in the pass.
+    auto fetchAhead = [&steps, n](int k) {
+        if (k < n) {
+            __builtin_prefetch(steps[k].from.constData());
+            __builtin_prefetch(steps[k].to.constData());
+        }
+    };
     for (int i = 0; i < n; ++i) {
+        fetchAhead(i + 8);
         RenameStep& step = steps[i];
         StepResult& r = run.results[i];
         r.from = step.from;
@@ -140,6 +149,7 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
         int n;
     } label{&m_progressText, &i, n};
     for (; i < n; ++i) {
+        fetchAhead(i + 4);
         const RenameStep& step = steps[i];
         StepResult& r = run.results[i];
         if (r.outcome == StepOutcome::Unchanged)
