@@ -1,6 +1,7 @@
 #include "CompareText.h"
 
 #include <unicode/ucol.h>
+#include <unicode/utypes.h>
 #include <QLocale>
 #include <algorithm>
 #include <cstring>
@@ -18,9 +19,8 @@ struct CloseCollator {
 // Qt::CaseInsensitive. ICU is used directly so that a key is written straight
 // into a shared buffer. One collator per thread: batches are keyed on a
 // worker thread while the window's thread may compare, and a collator is not
-// to be shared. Null only when ICU has no collation data at all; texts then
-// compare by their code units, case folded.
-UCollator* Collator() {
+// to be shared.
+UCollator& Collator() {
     thread_local const std::unique_ptr<UCollator, CloseCollator> collator = [] {
         // The C locale has no collation of its own: use the common Unicode order there.
         QLocale locale;
@@ -31,10 +31,10 @@ UCollator* Collator() {
         UCollator* c = ucol_open(name.constData(), &status);
         if (U_FAILURE(status)) {
             status = U_ZERO_ERROR;
-            c = ucol_open("", &status);  // the common Unicode order
-            if (U_FAILURE(status))
-                return std::unique_ptr<UCollator, CloseCollator>();
+            c = ucol_open("", &status);  // the common Unicode order, built into ICU's data
         }
+        if (U_FAILURE(status))
+            qFatal("ICU has no collation data (%s)", u_errorName(status));
         const std::pair<UColAttribute, UColAttributeValue> settings[] = {
             {UCOL_NORMALIZATION_MODE, UCOL_ON},
             {UCOL_STRENGTH, UCOL_SECONDARY},  // accents count, case does not
@@ -47,7 +47,7 @@ UCollator* Collator() {
         }
         return std::unique_ptr<UCollator, CloseCollator>(c);
     }();
-    return collator.get();
+    return *collator;
 }
 
 const UChar* Units(QStringView text) {
@@ -58,21 +58,11 @@ int Sign(int r) {
     return (r > 0) - (r < 0);
 }
 
-char16_t Folded(QChar c) {
-    return c.toCaseFolded().unicode();
-}
-
 int Collate(QStringView a, QStringView b) {
     // An empty text comes first, before one the collation would weigh as nothing.
     if (a.isEmpty() || b.isEmpty())
         return int(!a.isEmpty()) - int(!b.isEmpty());
-    if (UCollator* c = Collator())
-        return Sign(ucol_strcoll(c, Units(a), a.size(), Units(b), b.size()));
-    const auto [at, bt] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](QChar x, QChar y) { return Folded(x) == Folded(y); });
-    if (at == a.end() || bt == b.end())
-        return int(bt == b.end()) - int(at == a.end());
-    return Folded(*at) < Folded(*bt) ? -1 : 1;
+    return Sign(ucol_strcoll(&Collator(), Units(a), a.size(), Units(b), b.size()));
 }
 
 bool IsWordSortMark(QChar c) {
@@ -122,26 +112,16 @@ char* TextSortKeys::Room(std::size_t more) {
 // Appends the key of `text` and its ending zero; returns where it starts.
 std::size_t TextSortKeys::AppendKey(QStringView text) {
     const std::size_t start = m_used;
-    UCollator* c = Collator();
-    if (!c || text.isEmpty()) {
-        // Without a collation: the case-folded code units, high bits first, each
-        // byte kept clear of zero (zero ends a key).
-        char* out = Room(3 * std::size_t(text.size()) + 1);
-        for (QChar ch : text) {
-            const char16_t u = Folded(ch);
-            *out++ = char(0x01 + (u >> 9));
-            *out++ = char(0x80 | ((u >> 2) & 0x7f));
-            *out++ = char(0x01 + (u & 0x03));
-        }
-        *out = '\0';
-        m_used += 3 * std::size_t(text.size()) + 1;
+    if (text.isEmpty()) {  // before every other key, as CompareText has it
+        *Room(1) = '\0';
+        m_used += 1;
         return start;
     }
     // Room for most keys, Hangul's included; a longer one is asked for again.
     std::size_t room = 16 + 8 * std::size_t(text.size());
     for (;;) {
         char* out = Room(room);
-        const int32_t length = ucol_getSortKey(c, Units(text), text.size(),
+        const int32_t length = ucol_getSortKey(&Collator(), Units(text), text.size(),
                                                reinterpret_cast<uint8_t*>(out), int32_t(room));
         if (length <= 0) {  // no key to be had: the text sorts first
             *out = '\0';

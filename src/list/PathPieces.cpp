@@ -23,9 +23,7 @@ QString PathStem(const QString& text, bool wholeName) {
 }
 
 QString PathExtension(const QString& text, bool isFolder) {
-    if (isFolder)
-        return {};
-    const qsizetype dot = ExtensionDotAt(text, false);
+    const qsizetype dot = ExtensionDotAt(text, isFolder);
     return dot < 0 ? QString() : text.mid(dot);
 }
 

@@ -104,7 +104,7 @@ bool SourceLookahead::Confirmed(const FolderIdentity& folder, const FileIdentity
 }
 
 void SourceLookahead::Publish(int row, std::uint64_t generation, const FolderIdentity& folder,
-                              const FileIdentity& item, unsigned mode) {
+                              const FileIdentity& item, unsigned mode, std::int64_t takenAt) {
     Slot& slot = m_slots[row % kAhead];
     slot.row.store(-1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
@@ -114,7 +114,7 @@ void SourceLookahead::Publish(int row, std::uint64_t generation, const FolderIde
     slot.device.store(item.device, std::memory_order_relaxed);
     slot.inode.store(item.inode, std::memory_order_relaxed);
     slot.mode.store(mode, std::memory_order_relaxed);
-    slot.takenAt.store(SteadyNow(), std::memory_order_relaxed);
+    slot.takenAt.store(takenAt, std::memory_order_relaxed);
     slot.row.store(row, std::memory_order_release);
 }
 
@@ -177,6 +177,7 @@ void SourceLookahead::Work() {
         unsigned mode = 0;
         if (CheckListedItem(folder.fd, name, move.expected, &mode) != 0)
             continue;  // the pass finds out why at the move itself
-        Publish(current, generation, folder.identity, move.expected, mode);
+        // Aged from before the check, so that a finding never looks younger than it is.
+        Publish(current, generation, folder.identity, move.expected, mode, now);
     }
 }

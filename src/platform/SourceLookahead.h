@@ -59,7 +59,7 @@ class SourceLookahead {
     bool TouchedNearby(int row);
     const NameHashes& HashesOf(int row);
     void Publish(int row, std::uint64_t generation, const FolderIdentity& folder,
-                 const FileIdentity& item, unsigned mode);
+                 const FileIdentity& item, unsigned mode, std::int64_t takenAt);
 
     const int m_count;
     const MoveAt m_moveAt;
