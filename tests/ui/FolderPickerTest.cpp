@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -83,9 +84,17 @@ TEST(FolderPicker, AFolderClickedIsTheChoice) {
                 break;
         }
         ASSERT_TRUE(index.isValid());
-        picker.Tree()->scrollTo(index);
-        QTest::qWait(50);
-        const QRect cell = picker.Tree()->visualRect(index);
+        // Folders listed meanwhile (a busy /tmp) push rows down: scroll until the row stays in
+        // view.
+        const QPersistentModelIndex row(index);
+        QRect cell;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            picker.Tree()->scrollTo(row);
+            QTest::qWait(50);
+            cell = picker.Tree()->visualRect(row);
+            if (picker.Tree()->viewport()->rect().contains(cell.center()))
+                break;
+        }
         ASSERT_TRUE(picker.Tree()->viewport()->rect().contains(cell.center()));
         QTest::mouseClick(picker.Tree()->viewport(), Qt::LeftButton, {}, cell.center());
         EXPECT_EQ(picker.StatusLine()->text(), ShortenPath(folder));
