@@ -2,9 +2,6 @@
 // whatever happened on disk since it was added; otherwise its row fails.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,6 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
                     RawCase{"ValidUtf8", {"\xed\x95\x9c\xea\xb8\x80.txt", "plain.txt"}}),
     [](const testing::TestParamInfo<RawCase>& info) { return std::string(info.param.label); });
 
+// Makes files until one is born after `moment` by the disk's own clock;
+// false when the disk keeps no birth times.
+bool WaitUntilTheDiskStampsBirthsAfter(TestDir& d, std::int64_t moment) {
+    for (;;) {
+        const QString probe = d.File(QStringLiteral("clock-probe"), "");
+        const std::optional<FileStat> st = SystemFileSystem().Stat(probe);
+        QFile::remove(probe);
+        if (!st || st->created == FileEntry::kNoTime)
+            return false;
+        if (st->created > moment)
+            return true;
+    }
+}
+
 TEST(ListedItem, AFolderSwappedForALinkAfterAddingFailsAndNothingMoves) {
     TestDir d;
     d.File("t/inside/f.txt", "listed");
@@ -127,8 +138,9 @@ TEST(ListedItem, AFileReplacedAfterAddingFailsAndTheNewFileKeepsItsName) {
     AddBatch(t.ws, {d / "keep.txt", d / "report.txt"});
     // The new file may get the old one's number; its birth then tells them
     // apart, once the coarse clock the disk stamps births with has passed the
-    // moment of adding (a tick is at most 10 ms).
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // moment of adding.
+    if (!WaitUntilTheDiskStampsBirthsAfter(d, t.list.GetItemData(1)->addedAt))
+        GTEST_SKIP() << "the file system keeps no birth times";
     ASSERT_TRUE(QFile::remove(d / "report.txt"));
     d.File("report.txt", "a new file");
     t.SetNames({QStringLiteral("kept.txt"), QStringLiteral("final.txt")});
