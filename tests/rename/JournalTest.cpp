@@ -190,6 +190,80 @@ TEST_F(Journals, AFinishedApplyAsksNothingAtStart) {
     EXPECT_EQ(p.prompts.messages.size(), asked);
 }
 
+// A power cut leaves part of the last record. Before anything is appended
+// the journal is cut back to its last whole record: whatever the answer to
+// the question at start, the apply can still be taken back.
+TEST(TornJournals, ATearOfAnyLengthLeavesTheApplyUndoableEitherWay) {
+    for (const int tear : {1, 5, 9, 11, 14, 20}) {
+        for (const bool takeBack : {true, false}) {
+            SCOPED_TRACE(std::to_string(tear) + (takeBack ? " bytes, taken back" : " bytes, left"));
+            TestDir state;
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+            const QString folder = state / "morvantix";
+            RenamePlan p({"a.txt", "b.txt"});
+            const auto before = p.dir.Snapshot();
+            p.SetNames({"a2.txt", "b2.txt"});
+            ASSERT_EQ(p.Apply().renamed, 2);
+            const auto after = p.dir.Snapshot();
+            const QString journal = JournalStore(folder).Journals().at(0);
+            const QByteArray bytes = ReadFile(journal);
+            WriteFile(journal, bytes.left(bytes.size() - tear));
+
+            TestWorkspace fresh;
+            fresh.prompts.messageAnswers = {takeBack ? IDYES : IDNO, IDOK};
+            RecoverUnfinishedApplies(fresh.ws, folder);
+            ASSERT_FALSE(fresh.prompts.messages.empty());
+            EXPECT_TRUE(fresh.prompts.messages[0].text.contains(U("(2개 변경됨)")));
+            EXPECT_EQ(p.dir.Snapshot(), takeBack ? before : after);
+            const Journal j = ReadJournal(ReadFile(journal));
+            EXPECT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+            EXPECT_TRUE(j.ended);
+            EXPECT_EQ(j.undoEnded, takeBack);
+
+            fresh.prompts.messageAnswers = {IDOK, IDOK};
+            UndoLastApply(fresh.ws, folder);
+            EXPECT_EQ(fresh.prompts.messages.back().text,
+                      takeBack ? U("되돌릴 변경이 없습니다.")
+                               : U("파일 이름 2개를 원래대로 되돌렸습니다."));
+            EXPECT_EQ(p.dir.Snapshot(), before);
+        }
+    }
+}
+
+// A step across disks recorded as begun, its source gone: only the copy
+// recorded as made counts as the item moved, never whatever else lies at
+// the target (a file that blocked the copy, or came later).
+TEST(CopiesAcrossDisks, OnlyTheRecordedCopyIsTakenForTheMovedItem) {
+    for (const bool copyRecorded : {false, true}) {
+        SCOPED_TRACE(copyRecorded ? "copy recorded" : "copy not recorded");
+        TestDir dir, state;
+        const QString folder = state / "morvantix";
+        const QString source = dir.File("a.txt", "listed");
+        const std::vector<RenameStep> steps = {
+            {source, dir / "b.txt", SystemFileSystem().Stat(source)->Identity(), false, -1}};
+        ASSERT_TRUE(QFile::remove(source));
+        const QString target = dir.File("b.txt", copyRecorded ? "the copy" : "another file");
+        QByteArray bytes = JournalPlan(steps, 1) + JournalStepsRecord('X', {0});
+        if (copyRecorded)
+            bytes += JournalCopyRecord(0, SystemFileSystem().Stat(target)->Identity());
+        QDir().mkpath(folder);
+        WriteFile(folder + "/apply-000000000001.journal", bytes);
+
+        TestWorkspace fresh;
+        fresh.prompts.messageAnswers = {IDYES, IDOK};
+        RecoverUnfinishedApplies(fresh.ws, folder);
+        if (copyRecorded) {
+            ASSERT_FALSE(fresh.prompts.messages.empty());
+            EXPECT_EQ(dir.Read("a.txt"), "the copy");
+            EXPECT_FALSE(dir.Exists("b.txt"));
+        } else {
+            EXPECT_TRUE(fresh.prompts.messages.empty());
+            EXPECT_EQ(dir.Read("b.txt"), "another file");
+            EXPECT_FALSE(dir.Exists("a.txt"));
+        }
+    }
+}
+
 // The moment a crash comes: before the n-th move or the n-th journal write,
 // or just after that write.
 struct Crash {};

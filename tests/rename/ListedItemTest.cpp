@@ -13,6 +13,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "Columns.h"
+#include "DiskClock.h"
 #include "FileSystem.h"
 #include "NativePath.h"
 #include "TestDir.h"
@@ -96,20 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RawCase{"TwoBadBytes", {"\xfe\xff.bin"}},
                     RawCase{"ValidUtf8", {"\xed\x95\x9c\xea\xb8\x80.txt", "plain.txt"}}),
     [](const testing::TestParamInfo<RawCase>& info) { return std::string(info.param.label); });
-
-// Makes files until one is born after `moment` by the disk's own clock;
-// false when the disk keeps no birth times.
-bool WaitUntilTheDiskStampsBirthsAfter(TestDir& d, std::int64_t moment) {
-    for (;;) {
-        const QString probe = d.File(QStringLiteral("clock-probe"), "");
-        const std::optional<FileStat> st = SystemFileSystem().Stat(probe);
-        QFile::remove(probe);
-        if (!st || st->created == FileEntry::kNoTime)
-            return false;
-        if (st->created > moment)
-            return true;
-    }
-}
 
 TEST(ListedItem, AFolderSwappedForALinkAfterAddingFailsAndNothingMoves) {
     TestDir d;

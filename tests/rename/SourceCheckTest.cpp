@@ -21,6 +21,18 @@ RenameStep Step(FileSystem& fs, const QString& from, const QString& to) {
     return {from, to, st ? st->Identity() : FileIdentity{}, false, -1};
 }
 
+// A disk that ignores case, as far as the engine can tell: a name that
+// differs from the source's only in case is taken.
+class CaseBlindFileSystem : public PosixFileSystem {
+  public:
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
+                   MoveNotes* notes) override {
+        if (from != to && from.compare(to, Qt::CaseInsensitive) == 0)
+            return EEXIST;
+        return PosixFileSystem::MoveListed(from, to, expected, notes);
+    }
+};
+
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -141,4 +153,35 @@ TEST(SourceCheck, RowsBelowARenamedFolderAreRenamedThere) {
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(d.Read(QStringLiteral("moved/g%1").arg(i)),
                   QStringLiteral("top/f%1").arg(i).toUtf8());
+}
+
+// A change of letter case alone goes through a temporary name; the move to
+// it checks the item as every move does.
+TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "as listed");
+        TestDir d;
+        CaseBlindFileSystem fs;
+        d.File("photo.jpg", "listed");
+        std::vector<RenameStep> steps = {Step(fs, d / "photo.jpg", d / "PHOTO.jpg")};
+        if (replaced) {
+            // Saved over the way editors do: a new file renamed over the old one.
+            d.File("photo.new", "another file");
+            ASSERT_EQ(
+                ::rename(Native(d / "photo.new").constData(), Native(d / "photo.jpg").constData()),
+                0);
+        }
+        RenameEngine engine(fs, nullptr, QString());
+        const RenameRun run = engine.Run(steps);
+        if (replaced) {
+            EXPECT_EQ(run.results[0].outcome, StepOutcome::Failed);
+            EXPECT_EQ(run.results[0].error, kChangedSinceAdded);
+            EXPECT_EQ(d.Read("photo.jpg"), "another file");
+            EXPECT_FALSE(d.Exists("PHOTO.jpg"));
+        } else {
+            EXPECT_EQ(run.results[0].outcome, StepOutcome::Done);
+            EXPECT_EQ(d.Read("PHOTO.jpg"), "listed");
+        }
+        EXPECT_FALSE(d.Exists(".morvantix-case-0.tmp"));
+    }
 }
