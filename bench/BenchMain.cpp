@@ -33,7 +33,6 @@
 #include "IconCache.h"
 #include "ListControl.h"
 #include "ListEditing.h"
-#include "MemoryTuning.h"
 #include "NameOps.h"
 #include "PlanCheckBench.h"
 #include "Prompts.h"
@@ -332,7 +331,6 @@ void BenchSort(int n) {
 
 // ---- 6. Memory -----------------------------------------------------------------
 void BenchMemory(int n) {
-    KeepLargeBuffersApart();  // as the program's own start does
     const long before = ResidentBytes();
     Bench b;
     b.Fill(n);
@@ -363,7 +361,6 @@ void InFreshProcess(const char* self, const char* what, int n) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    RestartAskingForLargePages(argv);  // as the program's own start does
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

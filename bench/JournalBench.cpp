@@ -16,7 +16,6 @@
 #include "BenchMeasure.h"
 #include "BenchTree.h"
 #include "FileSystem.h"
-#include "MemoryTuning.h"
 #include "RenameEngine.h"
 
 namespace {
@@ -30,7 +29,6 @@ void Report(const char* what, long n, double program, double floor) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    RestartAskingForLargePages(argv);  // as the program's own start does
     QCoreApplication app(argc, argv);
     const int n = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 100000;
     // The files lie in /tmp unless MORVANTIX_BENCH_DIR says where.

@@ -21,7 +21,6 @@
 #include "IconCache.h"
 #include "ListControl.h"
 #include "ListEditing.h"
-#include "MemoryTuning.h"
 #include "NameOps.h"
 #include "PathPieces.h"
 #include "Prompts.h"
@@ -228,7 +227,6 @@ void BenchCommands(int n) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    RestartAskingForLargePages(argv);  // as the program's own start does
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

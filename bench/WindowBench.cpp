@@ -15,7 +15,6 @@
 #include "BenchTree.h"
 #include "ListControl.h"
 #include "MainDialog.h"
-#include "MemoryTuning.h"
 #include "WindowBench.h"
 
 namespace {
@@ -44,7 +43,6 @@ void BenchWindowAdd(const char* self, int files) {
 }
 
 void RunWindowAdd(const QString& root, int files) {
-    KeepLargeBuffersApart();       // as the program's own start does
     ScriptedBenchPrompts prompts;  // NO: the files of the folder, not the folder
     NoBenchClipboard clipboard;
     MainDialog window{&prompts, &clipboard};

@@ -5,7 +5,6 @@
 
 #include "CommandLine.h"
 #include "MainDialog.h"
-#include "MemoryTuning.h"
 #include "QtTranslations.h"
 #include "WindowSettings.h"
 
@@ -23,8 +22,6 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    RestartAskingForLargePages(argv);
-    KeepLargeBuffersApart();
     const auto arguments = [&] {
         QList<QByteArray> args;
         for (int i = 1; i < argc; ++i)

@@ -63,8 +63,19 @@ UndoReport UndoLastApply(Workspace& ws, const QString& journalFolder) {
     const JournalStore store(journalFolder);
     for (const QString& path : store.Journals()) {
         JournalFile file;
-        if (file.Open(path) != 0)
-            continue;  // in use by another running program, or gone
+        const int error = file.Open(path);
+        if (error == EWOULDBLOCK) {
+            // Another window is writing or recovering it: an older apply
+            // would find its items moved on since.
+            ws.prompts.MessageBox(
+                QStringLiteral("마지막 변경을 다른 창에서 사용하고 있어 되돌리지 않았습니다. "
+                               "아무것도 바꾸지 않았습니다.\n%1")
+                    .arg(DisplayPath(path)),
+                Buttons::Ok);
+            return {};
+        }
+        if (error)
+            continue;  // gone meanwhile
         const Journal j = ReadJournal(file.ReadAll());
         if (!j.problem.isEmpty()) {
             file.Close();

@@ -59,6 +59,13 @@ bool ApplyJournal::CrossingDisks(int index) {
     return error ? Fail(error) : true;
 }
 
+bool ApplyJournal::CopyMade(int index, const FileIdentity& copy) {
+    int error = m_file->Append(JournalCopyRecord(index, copy));
+    if (!error)
+        error = m_file->Sync();
+    return error ? Fail(error) : true;
+}
+
 bool ApplyJournal::Done(int index, const FileIdentity& identity, int caseTemporary) {
     m_pending.push_back({index, identity, caseTemporary});
     if (caseTemporary >= 0 || m_pending.size() >= m_batch)

@@ -25,6 +25,7 @@ class ApplyJournal : public RenameLog {
 
     bool Begin(const std::vector<RenameStep>& steps) override;
     bool CrossingDisks(int index) override;
+    bool CopyMade(int index, const FileIdentity& copy) override;
     bool Done(int index, const FileIdentity& identity, int caseTemporary) override;
     bool End(bool stopped) override;
 

@@ -7,43 +7,37 @@
 
 #include "RenameEngine.h"
 
-// A journal file is 8 bytes of magic and then records, each
+// A journal file is 8 bytes of magic ("MVXJRNL2") and then records, each
 //   u32 payload length | u8 type | payload | u32 CRC-32 of type and payload,
-// fixed-size numbers little-endian. Two layouts exist; new journals are
-// "MVXJRNL2", and "MVXJRNL1" journals written by earlier versions are still
-// read, taken back and closed in their own layout.
+// fixed-size numbers little-endian. "v" is an unsigned LEB128 number; a
+// "folder" is either the index of one written before or, flagged new, v
+// length and its bytes up to and including the last separator (the index
+// then is the next one); a "name" is v length and bytes; a "time" is i64
+// nanoseconds since 1970 UTC, or the smallest i64 when not known.
 //
-// Records common to both:
-//   'H' header    u32 version (1 or 2), i64 creation time (ms since 1970 UTC), u64 steps
+//   'H' header    u32 version 2, i64 creation time (ms since 1970 UTC), u64 steps
+//   'S' steps     v count, then per step: u8 flags (1 folder, 2 unchanged, 4 device
+//                 given, 8 target in another folder, 16 source folder new, 32 target
+//                 folder new, 64 seen time given, 128 birth given), source folder,
+//                 [u64 device: else the previous step's, 0 for the first], v inode,
+//                 [time seen: else the previous step's], [time of birth: else not
+//                 known], source name; unless unchanged: [target folder], v bytes
+//                 shared with the source name's start, v bytes shared with its end,
+//                 and the name between them
 //   'P' plan end  u64 steps: the plan is complete and durable; moves start after it
 //   'X' crossing  u32 count, then u32 step each: about to copy those items to another disk
+//   'C' copied    v step, u64 device, u64 inode, time of birth: the copy is whole
+//                 under the target name; the source goes only after this record
+//   'D' done      v count, then per step: v step, u8 flags (1: left under the temporary
+//                 case name, then u8 attempt; 2: another item now, then u64 device,
+//                 u64 inode; else the step's own item; 4: then its time of birth)
 //   'E' end       u8 1 when the user stopped the pass
 //   'U' undo      the pass is being taken back
 //   'R' reverted  u32 count, then u32 step each
 //   'Z' undone    taking back is over
-//
-// Version 1, paths as their exact bytes after a u32 length:
-//   'S' steps     u32 count, then per step: u8 flags (1 folder, 2 unchanged),
-//                 u64 device, u64 inode, path from, path to (absent when unchanged)
-//   'D' done      u32 count, then per step: u32 step, u8 flags (1: left under the
-//                 temporary case name), u8 attempt, u64 device, u64 inode (the item now)
-//
-// Version 2 writes each folder once and names relative to it; "v" is an
-// unsigned LEB128 number, a "folder" is either the index of one written
-// before or, flagged new, v length and its bytes up to and including the
-// last separator (the index then is the next one), and a "name" is v length
-// and bytes:
-//   'S' steps     v count, then per step: u8 flags (1 folder, 2 unchanged, 4 device
-//                 given, 8 target in another folder, 16 source folder new, 32 target
-//                 folder new), source folder, [u64 device: else the previous step's,
-//                 0 for the first], v inode, source name; unless unchanged: [target
-//                 folder], v bytes shared with the source name's start, v bytes
-//                 shared with its end, and the name between them
-//   'D' done      v count, then per step: v step, u8 flags (1: left under the temporary
-//                 case name, then u8 attempt; 2: another item now, then u64 device,
-//                 u64 inode; else the step's own item)
-// Records only ever follow one another in that order of kinds; a torn last
-// record (a crash while appending) ends the journal where it tears.
+// Records only ever follow one another in that order of kinds ('X', 'C' and
+// 'D' mixed); a torn last record (a crash while appending) ends the journal
+// where it tears.
 
 inline constexpr int kJournalVersion = 2;
 
@@ -54,17 +48,20 @@ struct JournalDone {
 };
 
 struct Journal {
-    int version = 0;
     std::int64_t createdMs = 0;
     std::vector<RenameStep> steps;
     bool planComplete = false;
     std::vector<int> crossing;
-    std::vector<JournalDone> done;  // in the order the moves were made
+    std::vector<JournalDone> copies;  // copies to another disk made whole
+    std::vector<JournalDone> done;    // in the order the moves were made
     bool ended = false;
     bool stopped = false;
     bool undoBegan = false;
     std::vector<int> reverted;
     bool undoEnded = false;
+    // Where the last whole record ends: anything after it is a torn record,
+    // cut away before the journal is appended to.
+    qsizetype wholeBytes = 0;
     // Not empty: what is wrong with the journal; nothing in it may be used.
     QString problem;
 };
@@ -72,12 +69,14 @@ struct Journal {
 QByteArray JournalRecord(char type, const QByteArray& payload);
 // Magic, header, steps and plan end: everything written before the first move.
 QByteArray JournalPlan(const std::vector<RenameStep>& steps, std::int64_t createdMs);
-// Moves done of the plan `steps`, in the layout of `version`.
+// Moves done of the plan `steps`.
 QByteArray JournalDoneRecord(const std::vector<JournalDone>& done,
-                             const std::vector<RenameStep>& steps, int version = kJournalVersion);
+                             const std::vector<RenameStep>& steps);
+// The copy of step `step` to another disk, whole.
+QByteArray JournalCopyRecord(int step, const FileIdentity& copy);
 // 'X' or 'R' with step numbers, 'E', 'U', 'Z'.
 QByteArray JournalStepsRecord(char type, const std::vector<int>& steps);
 QByteArray JournalEndRecord(bool stopped);
 
-// Reads a journal of either version; never trusts a byte of it.
+// Reads a journal; never trusts a byte of it.
 Journal ReadJournal(const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "JournalFormat.h"
 #include "NativePath.h"
 
 namespace {
@@ -87,9 +88,11 @@ void JournalStore::Prune() const {
     for (size_t i = kKept; i < existing.size(); ++i) {
         const QString path = m_folder + u'/' + existing[i].second;
         JournalFile probe;
-        const int error = probe.Open(path);
-        if (error == EWOULDBLOCK)
+        if (probe.Open(path) == EWOULDBLOCK)
             continue;  // another running program is still writing it
+        const Journal j = ReadJournal(probe.ReadAll());
+        if (j.problem.isEmpty() && (!j.ended || (j.undoBegan && !j.undoEnded)))
+            continue;  // a crash cut it short: it waits for its recovery
         ::unlink(EncodeNativePath(path).constData());
     }
 }

@@ -19,7 +19,8 @@ class JournalStore {
     QStringList Journals() const;
     // Creates the next journal (and the folder when missing); 0 or an errno value.
     int CreateNext(JournalFile& file) const;
-    // Removes all but the newest kKept journals, leaving those in use alone.
+    // Removes all but the newest kKept journals, leaving alone those in use
+    // and those a crash cut short.
     void Prune() const;
     static void SetAside(const QString& journal);
 

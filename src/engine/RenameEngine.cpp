@@ -1,6 +1,5 @@
 #include "RenameEngine.h"
 
-#include <QScopeGuard>
 #include <cerrno>
 
 #include "PathPieces.h"
@@ -51,7 +50,8 @@ RenameEngine::RenameEngine(FileSystem& fs, Progress* progress, QString progressT
 // item in the folder bears the target name exactly; then go through a free
 // temporary name. (Device and inode cannot tell: FUSE file systems give the
 // two spellings different inode numbers.)
-int RenameEngine::MoveChangingCase(const QString& from, const QString& to, int* stuckAt) {
+int RenameEngine::MoveChangingCase(const QString& from, const QString& to,
+                                   const FileIdentity& identity, int* stuckAt, MoveNotes* notes) {
     const QString folder = PathFolder(to), name = PathStem(to, true);
     bool taken = false;
     m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
@@ -60,12 +60,13 @@ int RenameEngine::MoveChangingCase(const QString& from, const QString& to, int* 
         return EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary = CaseTemporaryName(folder, attempt);
-        const int error = m_fs.MoveNoReplace(from, temporary);
+        // The item is checked on its way to the temporary name, as every move is.
+        const int error = m_fs.MoveListed(from, temporary, identity, notes);
         if (error == EEXIST)
             continue;
         if (error)
             return error;
-        const int final = m_fs.MoveNoReplace(temporary, to);
+        const int final = m_fs.MoveListed(temporary, to, notes->item);
         if (final && m_fs.MoveNoReplace(temporary, from) != 0)
             *stuckAt = attempt;  // neither name could be given back
         return final;
@@ -74,11 +75,11 @@ int RenameEngine::MoveChangingCase(const QString& from, const QString& to, int* 
 }
 
 int RenameEngine::Move(const QString& from, const QString& to, const FileIdentity& identity,
-                       int* stuckAt) {
-    const int error = m_fs.MoveListed(from, to, identity);
+                       int* stuckAt, MoveNotes* notes) {
+    const int error = m_fs.MoveListed(from, to, identity, notes);
     if (error == EEXIST && from != to && from.compare(to, Qt::CaseInsensitive) == 0 &&
         PathFolder(from) == PathFolder(to))
-        return MoveChangingCase(from, to, stuckAt);
+        return MoveChangingCase(from, to, identity, stuckAt, notes);
     return error;
 }
 
@@ -133,13 +134,6 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
         return run;
     }
 
-    // The disk may check the sources ahead of the pass; it reads the steps,
-    // which stay as they are until the pass is over.
-    m_fs.BeginPass(n, [&steps](int k) {
-        const RenameStep& s = steps[k];
-        return PlannedMove{s.from, s.to, s.identity};
-    });
-    const auto endPass = qScopeGuard([this] { m_fs.EndPass(); });
     ProgressTicker ticker(m_progress);
     bool stopped = false;
     int i = 0;
@@ -168,7 +162,6 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
             r.from = run.folders.Follow(step.from, -1);
             r.to = run.folders.Follow(step.to, -1);
         }
-        m_fs.PassAt(i, run.folders.IsEmpty() || r.from == step.from);
         if (!IsPlainName(NameOf(step))) {
             r.outcome = StepOutcome::Failed;
             r.error = EINVAL;
@@ -181,11 +174,26 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
             break;
         }
         int stuckAt = -1;
-        r.error = Move(r.from, r.to, step.identity, &stuckAt);
+        bool copyUnrecorded = false;
+        MoveNotes notes;
+        if (crossing)
+            notes.copyMade = [&](const FileIdentity& copy) {
+                copyUnrecorded = !m_log->CopyMade(i, copy);
+                return !copyUnrecorded;
+            };
+        r.error = Move(r.from, r.to, step.identity, &stuckAt, &notes);
+        if (copyUnrecorded) {
+            r.outcome = StepOutcome::Failed;
+            ++run.failed;
+            run.journalFailed = true;
+            ++i;
+            break;
+        }
         if (r.error) {
             r.outcome = StepOutcome::Failed;
             ++run.failed;
-            if (stuckAt >= 0 && m_log && !m_log->Done(i, step.identity, stuckAt)) {
+            if (stuckAt >= 0 && m_log &&
+                !m_log->Done(i, notes.item.IsKnown() ? notes.item : step.identity, stuckAt)) {
                 run.journalFailed = true;
                 ++i;
                 break;
@@ -194,9 +202,9 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
         }
         r.outcome = StepOutcome::Done;
         ++run.done;
-        if (crossing)
-            if (const std::optional<FileStat> st = m_fs.Stat(r.to))
-                r.identity = st->Identity();
+        // The item as its check found it (its birth included), or the copy.
+        if (notes.item.IsKnown())
+            r.identity = notes.item;
         if (step.isFolder)
             run.folders.Record(r.from, r.to, i);
         if (m_log && !m_log->Done(i, r.identity)) {

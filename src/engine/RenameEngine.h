@@ -43,6 +43,9 @@ class RenameLog {
     // Durable before step `index` copies its item to another disk, where it
     // gets another identity.
     virtual bool CrossingDisks(int index) = 0;
+    // Across disks, before the source of step `index` goes: the copy is whole
+    // under the target name and is the item `copy`. Durable.
+    virtual bool CopyMade(int index, const FileIdentity& copy) = 0;
     // Step `index` is done; the item is now `identity`. `caseTemporary` >= 0:
     // not done, but the item was left under that temporary name.
     virtual bool Done(int index, const FileIdentity& identity, int caseTemporary = -1) = 0;
@@ -78,8 +81,10 @@ class RenameEngine {
     static QString NowAt(const RenameRun& run, const std::vector<RenameStep>& steps, int index);
 
   private:
-    int Move(const QString& from, const QString& to, const FileIdentity& identity, int* stuckAt);
-    int MoveChangingCase(const QString& from, const QString& to, int* stuckAt);
+    int Move(const QString& from, const QString& to, const FileIdentity& identity, int* stuckAt,
+             MoveNotes* notes);
+    int MoveChangingCase(const QString& from, const QString& to, const FileIdentity& identity,
+                         int* stuckAt, MoveNotes* notes);
     bool CrossesDisks(const QString& to, const FileIdentity& identity);
 
     FileSystem& m_fs;

@@ -8,28 +8,34 @@ namespace {
 
 constexpr size_t kBatch = 4096;
 
+// Whether the item at a path is `identity`, checked as a move checks it.
 bool Holds(const std::optional<FileStat>& st, const FileIdentity& identity) {
-    return st && identity.IsKnown() && st->Identity() == identity;
+    return st && st->Holds(identity);
 }
 
 // Whether a step the journal does not record as done was done all the same
 // (a crash came between the move and its record): its source gone and its
-// target holding the item (or, across disks, any item: the copy), or the
-// item waiting under a temporary case name. `later` follows the folders
+// target holding the item (or, across disks, the copy recorded as made), or
+// the item waiting under a temporary case name. `later` follows the folders
 // moved after the step, which took the target along.
 bool FoundDone(FileSystem& fs, const RenameStep& step, const QString& from, const QString& to,
-               int index, const MoveHistory& later, bool crossing, JournalDone* done) {
+               int index, const MoveHistory& later, const FileIdentity* copy, JournalDone* done) {
     if (!step.identity.IsKnown())
         return false;
     const QString target = later.Follow(to, index);
     const std::optional<FileStat> source = fs.Stat(later.Follow(from, index)),
                                   there = fs.Stat(target);
-    if (crossing && !source && there) {
+    if (copy) {
+        // Across disks: only the copy the apply recorded, and only once the
+        // source is gone; anything else at the target is another item.
+        if (source || !Holds(there, *copy))
+            return false;
         done->identity = there->Identity();
         return true;
     }
     done->identity = step.identity;
     if (Holds(there, step.identity)) {
+        done->identity = there->Identity();
         if (from.compare(to, Qt::CaseInsensitive) != 0)
             return true;
         // A change of letter case on a disk that ignores case: both spellings
@@ -49,6 +55,7 @@ bool FoundDone(FileSystem& fs, const RenameStep& step, const QString& from, cons
         if (!st)
             break;
         if (Holds(st, step.identity)) {
+            done->identity = st->Identity();
             done->caseTemporary = attempt;
             return true;
         }
@@ -67,6 +74,9 @@ UndoPlan PlanUndo(const Journal& j, FileSystem& fs) {
     std::vector<char> crossing(n, 0), reverted(n, 0);
     for (int s : j.crossing)
         crossing[s] = 1;
+    std::vector<const FileIdentity*> copies(n, nullptr);
+    for (const JournalDone& c : j.copies)
+        copies[c.step] = &c.identity;
     for (int s : j.reverted)
         reverted[s] = 1;
 
@@ -98,7 +108,7 @@ UndoPlan PlanUndo(const Journal& j, FileSystem& fs) {
                 m.done = foundDone[i];
             } else {
                 m.done.step = i;
-                if (j.ended || !FoundDone(fs, step, m.from, m.to, i, known, crossing[i], &m.done))
+                if (j.ended || !FoundDone(fs, step, m.from, m.to, i, known, copies[i], &m.done))
                     continue;
                 found[i] = 1;
                 foundDone[i] = m.done;
@@ -144,7 +154,7 @@ namespace {
 QByteArray Findings(const Journal& j, const UndoPlan& plan, bool undoing) {
     QByteArray out;
     if (!plan.recognized.empty())
-        out += JournalDoneRecord(plan.recognized, j.steps, j.version);  // in the journal's layout
+        out += JournalDoneRecord(plan.recognized, j.steps);
     if (!j.ended)
         out += JournalEndRecord(false);
     if (undoing && !j.undoBegan)
@@ -156,7 +166,9 @@ QByteArray Findings(const Journal& j, const UndoPlan& plan, bool undoing) {
 }  // namespace
 
 bool UndoJournal::Begin(const std::vector<RenameStep>&) {
-    int error = m_file.Append(Findings(m_journal, m_plan, true));
+    int error = m_file.CutTo(m_journal.wholeBytes);
+    if (!error)
+        error = m_file.Append(Findings(m_journal, m_plan, true));
     if (!error)
         error = m_file.Sync();
     return error == 0;
@@ -194,6 +206,8 @@ int CloseJournal(JournalFile& file, const Journal& journal, const UndoPlan& plan
         out += JournalStepsRecord('Z', {});
     if (out.isEmpty())
         return 0;
-    const int error = file.Append(out);
+    int error = file.CutTo(journal.wholeBytes);
+    if (!error)
+        error = file.Append(out);
     return error ? error : file.Sync();
 }

@@ -31,6 +31,7 @@ class UndoJournal : public RenameLog {
     UndoJournal(JournalFile& file, const Journal& journal, const UndoPlan& plan);
     bool Begin(const std::vector<RenameStep>& steps) override;
     bool CrossingDisks(int) override { return true; }
+    bool CopyMade(int, const FileIdentity&) override { return true; }
     bool Done(int index, const FileIdentity& identity, int caseTemporary) override;
     bool End(bool stopped) override;
 

@@ -282,7 +282,13 @@ void ReadDetailsIfShown(Workspace& ws, Batch& batch) {
     }
 }
 
-void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>(int)>& find) {
+// The paths of a batch, one at a time: false when there are no more; else
+// `*found` tells what the path `*given` names, if anything.
+using PathSource = std::function<bool(QString* given, std::optional<Found>* found)>;
+
+// `count`: how many paths come, -1 when not known beforehand. `nameMissing`:
+// paths that name nothing are reported with the others not added.
+void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing) {
     ProgressTicker ticker(ws.progress);
     Batch batch{ws, ticker};
     SetStatusText(ws, QStringLiteral("처리중..."));
@@ -293,7 +299,7 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
     const int rows = ws.list.GetItemCount();
     std::optional<QSet<QString>> listedSet;
     const auto alreadyListed = [&](const QString& path) {
-        if (count <= 16) {
+        if (count >= 0 && count <= 16) {
             for (int r = 0; r < rows; ++r) {
                 if (EqualsIgnoringAsciiCase(ws.list.GetItemData(r)->path, path))
                     return true;
@@ -312,11 +318,15 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
         return listedSet->contains(FoldAsciiCase(path));
     };
 
-    for (int i = 0; i < count; ++i) {
-        if (!batch.Going())
-            break;
-        const std::optional<Found> found = find(i);
-        if (!found || (rows > 0 && alreadyListed(found->path)))
+    QString given;
+    std::optional<Found> found;
+    while (batch.Going() && next(&given, &found)) {
+        if (!found) {
+            if (nameMissing)
+                batch.Skip(given, QStringLiteral("찾을 수 없음"));
+            continue;
+        }
+        if (rows > 0 && alreadyListed(found->path))
             continue;
         AddPath(batch, found->path, found->st);
     }
@@ -351,11 +361,27 @@ void AddFound(Workspace& ws, int count, const std::function<std::optional<Found>
 }  // namespace
 
 void AddBatch(Workspace& ws, const QStringList& paths) {
-    AddFound(ws, paths.size(), [&](int i) { return Find(ws, paths[i]); });
+    qsizetype i = 0;
+    const auto next = [&](QString* given, std::optional<Found>* found) {
+        if (i == paths.size())
+            return false;
+        *given = paths[i++];
+        *found = Find(ws, *given);
+        return true;
+    };
+    AddFound(ws, paths.size(), next, false);
 }
 
-void AddPathLines(Workspace& ws, const QStringList& lines) {
-    AddFound(ws, lines.size(), [&](int i) { return FindLine(ws, lines[i]); });
+void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine) {
+    const auto next = [&](QString* given, std::optional<Found>* found) {
+        if (!nextLine(given))
+            return false;
+        *found = FindLine(ws, *given);
+        if (!*found && given->endsWith(u'\r'))
+            given->chop(1);  // named without its line end
+        return true;
+    };
+    AddFound(ws, -1, next, true);
 }
 
 void OnAddFiles(Workspace& ws) {

@@ -13,7 +13,7 @@ void ReadEntryDetails(FileSystem& fs, FileEntry& entry) {
     const std::optional<FileStat> st = fs.Stat(entry.path);
     // Another item now at the path tells nothing of the one listed.
     const FileIdentity listed = IdentityOf(entry);
-    if (!st || (listed.IsKnown() && (st->Identity() != listed || !listed.BornBefore(st->created))))
+    if (!st || (listed.IsKnown() && !st->Holds(listed)))
         return;
     entry.size = st->size;
     entry.modified = st->modified;

@@ -1,8 +1,8 @@
 #include "FileSystem.h"
 
 #include "NativePath.h"
+#include "FileCopy.h"
 #include "PosixCalls.h"
-#include "SourceLookahead.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,59 +73,6 @@ inline qsizetype LastSlash(QStringView path) {
     return -1;
 }
 
-// Creates a new, empty file with a unique name in `folder`; the file is
-// created exclusively, so nothing that exists is ever opened.
-int CreateTemporary(int folder, QByteArray* name) {
-    static std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "%012llx",
-                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-        *name = QByteArray(".morvantix-") + suffix + ".part";
-        const int fd =
-            ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-int CopyData(int in, int out) {
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0)
-            return 0;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
-            return errno;
-        break;  // not offered between these file systems: plain read and write
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, n - done);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += w;
-        }
-    }
-}
-
 }  // namespace
 
 std::optional<FileStat> PosixFileSystem::Stat(const QString& path) {
@@ -183,7 +130,6 @@ bool PosixFileSystem::ListFolder(
 struct PosixFileSystem::OpenFolder {
     QString path;
     int fd = -1;
-    FolderIdentity identity;  // zero when the system could not tell
     std::chrono::steady_clock::time_point used;
     ~OpenFolder() {
         if (fd >= 0)
@@ -227,31 +173,7 @@ PosixFileSystem::OpenFolder* PosixFileSystem::FolderFor(QStringView folder, int*
     oldest->path = folder.toString();
     oldest->fd = fd;
     oldest->used = now;
-    if (m_ahead)  // only a pass that checks ahead compares folders
-        IdentityOfOpenFolder(fd, &oldest->identity);
     return oldest.get();
-}
-
-void PosixFileSystem::BeginPass(int count, std::function<PlannedMove(int)> moveAt) {
-    m_ahead.reset();
-    ForgetFolders();  // opened without the identity the checks ahead are compared by
-    if (count < 2)
-        return;
-    try {
-        m_ahead = std::make_unique<SourceLookahead>(count, std::move(moveAt));
-    } catch (const std::system_error&) {
-        // No thread to be had: the pass checks every source itself.
-    }
-}
-
-void PosixFileSystem::PassAt(int index, bool asPlanned) {
-    if (m_ahead)
-        m_ahead->At(index, asPlanned);
-}
-
-void PosixFileSystem::EndPass() {
-    m_ahead.reset();
-    ForgetFolders();
 }
 
 int PosixFileSystem::RenameNoReplace(int fromFolder, const char* from, int toFolder,
@@ -260,7 +182,7 @@ int PosixFileSystem::RenameNoReplace(int fromFolder, const char* from, int toFol
 }
 
 int PosixFileSystem::CopyAcrossDevices(int fromFolder, const char* from, int toFolder,
-                                       const char* to) {
+                                       const char* to, MoveNotes* notes) {
     Fd in(::openat(fromFolder, from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0)
         return errno;
@@ -290,6 +212,7 @@ int PosixFileSystem::CopyAcrossDevices(int fromFolder, const char* from, int toF
         return fail(errno);
     if (::fsync(out.get()) != 0)
         return fail(errno);
+    const FileIdentity copy = IdentityOfOpenFile(out.get());
     if (::close(out.release()) != 0)
         return fail(errno);
 
@@ -299,7 +222,15 @@ int PosixFileSystem::CopyAcrossDevices(int fromFolder, const char* from, int toF
     ::unlinkat(toFolder, temporary.constData(), 0);  // after a link the temporary is a second name
     if (error)
         return error;
-    // The copy is complete under its new name; only now does the source go.
+    // The copy is complete under its new name; only now does the source go,
+    // once the caller knows which item the copy is.
+    if (notes) {
+        notes->item = copy;
+        if (notes->copyMade && !notes->copyMade(copy)) {
+            ::unlinkat(toFolder, to, 0);
+            return ECANCELED;
+        }
+    }
     if (::unlinkat(fromFolder, from, 0) != 0) {
         error = errno;
         ::unlinkat(toFolder, to, 0);
@@ -313,7 +244,7 @@ int PosixFileSystem::MoveNoReplace(const QString& from, const QString& to) {
 }
 
 int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
-                                const FileIdentity& expected) {
+                                const FileIdentity& expected, MoveNotes* notes) {
     // Folder texts find their open folders as they are; only the two last
     // components are turned into bytes, on the stack: a pass of a million
     // rows allocates nothing here.
@@ -342,16 +273,28 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
         return error;
     const int toDir = toOpen->fd;
 
-    // The source must still be the listed item. The check ahead may have
-    // found so moments ago in this very folder; else it is made here.
+    // The source must still be the listed item: checked here, just before
+    // its rename, in the folder the rename uses.
     unsigned mode = 0;
-    if (!m_ahead || !m_ahead->Confirmed(fromOpen->identity, expected, &mode)) {
-        if (const int problem = CheckListedItem(fromDir, from, expected, &mode))
-            return problem;
-    }
+    FileIdentity found;
+    if (const int problem = CheckListedItem(fromDir, from, expected, &mode, &found))
+        return problem;
+    if (notes)
+        notes->item = found;
     const bool folder = S_ISDIR(mode);
 
     error = RenameNoReplace(fromDir, from, toDir, to);
+    if (error == 0 && expected.IsKnown()) {
+        // Another program may have put a new item under the source's name
+        // between the check and the rename: the item moved is looked at once
+        // more, and anything but the listed one goes straight back.
+        unsigned movedMode = 0;
+        FileIdentity moved;
+        if (CheckListedItem(toDir, to, expected, &movedMode, &moved) == kChangedSinceAdded) {
+            RenameNoReplace(toDir, to, fromDir, from);
+            return kChangedSinceAdded;
+        }
+    }
     if (error == EINVAL) {
         // The file system refuses the no-replace flag (NFS, some FUSE).
         struct stat target;
@@ -377,13 +320,10 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
             return EEXIST;
         error = ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
     } else if (error == EXDEV && S_ISREG(mode)) {
-        error = CopyAcrossDevices(fromDir, from, toDir, to);
+        error = CopyAcrossDevices(fromDir, from, toDir, to, notes);
     }
-    if (error == 0 && folder) {
+    if (error == 0 && folder)
         ForgetFolders();
-        if (m_ahead)
-            m_ahead->FolderMoved();
-    }
     return error;
 }
 
@@ -401,14 +341,17 @@ QString PosixFileSystem::ResolveFolderPart(const QString& path) {
     return DecodeNativePath(resolved + name);
 }
 
-int FileSystem::MoveListed(const QString& from, const QString& to, const FileIdentity& expected) {
+int FileSystem::MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
+                           MoveNotes* notes) {
+    const std::optional<FileStat> st = Stat(from);
     if (expected.IsKnown()) {
-        const std::optional<FileStat> st = Stat(from);
         if (!st)
             return ENOENT;
-        if (st->Identity() != expected || !expected.BornBefore(st->created))
+        if (!st->Holds(expected))
             return kChangedSinceAdded;
     }
+    if (notes && st)
+        notes->item = st->Identity();
     return MoveNoReplace(from, to);
 }
 

@@ -8,22 +8,32 @@
 
 #include "FileEntry.h"
 
-class SourceLookahead;
-
 // Which item a path names: the same device and inode is the same file. A
 // file system hands a freed inode number to the next new file at once, so an
-// item born after `seenAt` is another one, whatever its number.
+// item born after `seenAt`, or at another time than `birth`, is another one,
+// whatever its number.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;                   // 0: not known, nothing to compare
     std::int64_t seenAt = FileEntry::kNoTime;  // when the item was known to exist
+    std::int64_t birth = FileEntry::kNoTime;   // when it was made, where the disk keeps that
     bool IsKnown() const { return inode != 0; }
+    // Device and inode alone: whether two identities may name one item.
     friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
         return a.device == b.device && a.inode == b.inode;
     }
-    // False when `birth` (kNoTime: not kept) says the item came after it was seen.
-    bool BornBefore(std::int64_t birth) const {
-        return seenAt == FileEntry::kNoTime || birth == FileEntry::kNoTime || birth <= seenAt;
+    // Whether the item found with these attributes is this one: the one check
+    // every move of a listed item, an undo and a recovery make.
+    bool Accepts(std::uint64_t foundDevice, std::uint64_t foundInode,
+                 std::int64_t foundBirth) const {
+        if (!IsKnown())
+            return true;
+        if (foundDevice != device || foundInode != inode)
+            return false;
+        if (foundBirth == FileEntry::kNoTime)
+            return true;
+        return (birth == FileEntry::kNoTime || foundBirth == birth) &&
+               (seenAt == FileEntry::kNoTime || foundBirth <= seenAt);
     }
 };
 
@@ -47,14 +57,21 @@ struct FileStat {
     // False when only the type and identity are known (a folder listing gives
     // no more); size and times then come from Stat when they are wanted.
     bool detailed = true;
-    FileIdentity Identity() const { return {device, inode}; }
+    // The item as found: device, inode and birth.
+    FileIdentity Identity() const { return {device, inode, FileEntry::kNoTime, created}; }
+    bool Holds(const FileIdentity& item) const {
+        return item.IsKnown() && item.Accepts(device, inode, created);
+    }
 };
 
-// One move of a pass, as planned: the item `expected` at `from` is to be at `to`.
-struct PlannedMove {
-    QStringView from;
-    QStringView to;
-    FileIdentity expected;
+// What a move of a listed item tells besides its outcome.
+struct MoveNotes {
+    // The item moved, as its check just before the move found it; across
+    // disks, the copy.
+    FileIdentity item;
+    // Across disks: called once the copy is whole under the target name,
+    // before the source goes; false keeps the source and takes the copy away.
+    std::function<bool(const FileIdentity& copy)> copyMade;
 };
 
 // The operating-system services the program uses on files. Virtual so tests
@@ -81,20 +98,13 @@ class FileSystem {
 
     // MoveNoReplace for a listed item: moves only while `from` is still the
     // item `expected` (when known), else kChangedSinceAdded and nothing moves.
-    virtual int MoveListed(const QString& from, const QString& to, const FileIdentity& expected);
+    virtual int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
+                           MoveNotes* notes = nullptr);
 
     // `path` with every symbolic link in its folder part resolved (the last
     // component is kept as it is), so that later moves can refuse links on
     // the way; the path unchanged when it cannot be resolved.
     virtual QString ResolveFolderPart(const QString& path) { return path; }
-
-    // A pass over `count` moves begins; `moveAt` tells each one as planned
-    // and may be asked from another thread while the pass runs. PassAt says
-    // which move comes next (`asPlanned`: its source is the planned path).
-    // EndPass comes before the moves' paths go away.
-    virtual void BeginPass(int /*count*/, std::function<PlannedMove(int)> /*moveAt*/) {}
-    virtual void PassAt(int /*index*/, bool /*asPlanned*/) {}
-    virtual void EndPass() {}
 };
 
 class PosixFileSystem : public FileSystem {
@@ -106,13 +116,9 @@ class PosixFileSystem : public FileSystem {
     // Both folders are opened without following any symbolic link on the way,
     // the source is checked to be the expected item there, and the move is
     // made relative to the opened folders.
-    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected) override;
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
+                   MoveNotes* notes = nullptr) override;
     QString ResolveFolderPart(const QString& path) override;
-    // The sources of a pass's next moves are checked on a second thread, so
-    // that the pass itself mostly just renames.
-    void BeginPass(int count, std::function<PlannedMove(int)> moveAt) override;
-    void PassAt(int index, bool asPlanned) override;
-    void EndPass() override;
     PosixFileSystem();
     ~PosixFileSystem() override;
 
@@ -120,7 +126,9 @@ class PosixFileSystem : public FileSystem {
     // The system calls the move is built from; tests override them to inject
     // faults. Names are single components relative to the folder descriptors.
     virtual int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to);
-    virtual int CopyAcrossDevices(int fromFolder, const char* from, int toFolder, const char* to);
+    // `notes` (may be null) hears of the copy before the source goes.
+    virtual int CopyAcrossDevices(int fromFolder, const char* from, int toFolder, const char* to,
+                                  MoveNotes* notes);
 
   private:
     // The folder of the previous move stays open for the next one of the same
@@ -130,7 +138,6 @@ class PosixFileSystem : public FileSystem {
     OpenFolder* FolderFor(QStringView folder, int* error, const OpenFolder* keep = nullptr);
     void ForgetFolders();
     std::unique_ptr<OpenFolder> m_cached[2];
-    std::unique_ptr<SourceLookahead> m_ahead;
 };
 
 // The process's one real file system.

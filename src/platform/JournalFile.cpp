@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <cerrno>
@@ -62,6 +63,15 @@ int JournalFile::Append(const QByteArray& bytes) {
         left -= n;
     }
     return 0;
+}
+
+int JournalFile::CutTo(qint64 size) {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return errno;
+    if (st.st_size <= size)
+        return 0;
+    return ::ftruncate(m_fd, size) == 0 ? 0 : errno;
 }
 
 int JournalFile::Sync() {

@@ -21,6 +21,9 @@ class JournalFile {
     virtual int Open(const QString& path);
     // Appends all of `bytes`. 0 or an errno value.
     virtual int Append(const QByteArray& bytes);
+    // Cuts the file back to its first `size` bytes (a torn record after them),
+    // so that what is appended next follows a whole record. 0 or an errno value.
+    virtual int CutTo(qint64 size);
     // Makes what was appended durable.
     virtual int Sync();
     // Makes the file's own entry in its folder durable (after Create).

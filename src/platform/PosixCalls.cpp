@@ -36,24 +36,25 @@ int OpenFolderWithoutLinks(const QByteArray& folder) {
     return current;
 }
 
-bool IdentityOfOpenFolder(int fd, FolderIdentity* identity) {
-    struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &sx) != 0)
-        return false;
-    *identity = {DeviceOf(sx), sx.stx_ino};
-    return true;
-}
-
-int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode) {
+int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode,
+                    FileIdentity* found) {
     struct statx sx;
     if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                 STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
         return errno;
     const std::int64_t birth =
         sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime;
-    if (expected.IsKnown() && (sx.stx_ino != expected.inode || DeviceOf(sx) != expected.device ||
-                               !expected.BornBefore(birth)))
+    if (!expected.Accepts(DeviceOf(sx), sx.stx_ino, birth))
         return kChangedSinceAdded;
     *mode = sx.stx_mode;
+    *found = {DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime, birth};
     return 0;
+}
+
+FileIdentity IdentityOfOpenFile(int fd) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0)
+        return {};
+    return {DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime,
+            sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime};
 }

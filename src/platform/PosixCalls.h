@@ -21,17 +21,12 @@ inline std::uint64_t DeviceOf(const struct statx& sx) {
 // link on the way (ELOOP). -1 with errno set when it cannot.
 int OpenFolderWithoutLinks(const QByteArray& folder);
 
-// The device and inode of an open folder, packed for comparing; false when
-// the system cannot say.
-struct FolderIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
-};
-bool IdentityOfOpenFolder(int fd, FolderIdentity* identity);
-
 // Examines `name` in the open folder `folder` without following a link: 0
 // when it is the item `expected` (anything, when not known), with its type
-// bits in `*mode`; kChangedSinceAdded when another item bears the name; else
-// the errno value.
-int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode);
+// bits in `*mode` and what it is in `*found`; kChangedSinceAdded when another
+// item bears the name; else the errno value.
+int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode,
+                    FileIdentity* found);
+
+// The identity of an open file.
+FileIdentity IdentityOfOpenFile(int fd);

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "AddFiles.h"
 #include "Columns.h"
 #include "ListControl.h"
 #include "NativePath.h"
+#include "PathListLines.h"
+#include "Progress.h"
 #include "Prompts.h"
 #include "TextFormat.h"
 #include "Workspace.h"
@@ -145,14 +148,20 @@ void OnLoadNames(Workspace& ws) {
 }
 
 void OnLoadPaths(Workspace& ws) {
-    std::optional<QString> text = LoadText(ws, QStringLiteral("파일에서 경로목록 읽어 추가하기"));
-    if (!text)
+    const std::optional<QStringList> files =
+        ws.prompts.OpenFiles(QStringLiteral("파일에서 경로목록 읽어 추가하기"), kTextFilter, false);
+    if (!files || files->isEmpty())
         return;
-    // Lines untrimmed: a name may end in a blank, and its trimmed form may be
-    // another file. The adding tries each line as written first.
-    text->remove(QChar(0xfeff));
-    QStringList lines = text->split(u'\n', Qt::SkipEmptyParts);
-    *text = QString();
-    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
-    AddPathLines(ws, lines);
+    const QString& path = files->front();
+    if (QFileInfo(path).size() > kMaxListFileBytes) {
+        Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1").arg(path));
+        return;
+    }
+    // Read a line at a time while the paths are added, under the progress
+    // box and its Stop: a list of millions of lines is never whole in memory.
+    ProgressTicker ticker(ws.progress);
+    PathListLines lines;
+    if (!lines.Open(path, ticker))
+        return;
+    AddPathLines(ws, [&](QString* line) { return lines.Next(line); });
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+
 #include "CommandLine.h"
 #include "NativePath.h"
 
@@ -55,5 +58,28 @@ TEST(CommandLine, NamesThatAreNotUtf8StayByteExact) {
     ASSERT_EQ(run.paths.size(), 1);
     EXPECT_TRUE(HasRawBytes(run.paths[0]));
     EXPECT_EQ(EncodeNativePath(run.paths[0]), folder + "/" + name);
+}
+
+// The program runs once, as started, whatever started it: by its own path,
+// or through the system's loader with another program's path behind it.
+TEST(CommandLine, TheProgramRunsOnceWithItsArgumentsAsGiven) {
+    const QString program = QStringLiteral(MORVANTIX_PROGRAM);
+    struct Start {
+        QString command;
+        QStringList arguments;
+    };
+    std::vector<Start> starts = {{program, {"--version"}}};
+    const QString loader = QStringLiteral("/lib64/ld-linux-x86-64.so.2");
+    if (QFile::exists(loader))
+        starts.push_back({loader, {program, "--version", "/bin/echo", "hi"}});
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.command.toStdString());
+        QProcess process;
+        process.start(start.command, start.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(process.readAllStandardOutput(),
+                  QByteArray("Morvantix 08.02.10 버전 (version 08.02.10)\n"));
+    }
 }
 }  // namespace

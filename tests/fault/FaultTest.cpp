@@ -99,11 +99,12 @@ class HookedFileSystem : public PosixFileSystem {
                 return error;
         return PosixFileSystem::MoveNoReplace(from, to);
     }
-    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected) override {
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
+                   MoveNotes* notes) override {
         if (beforeMove)
             if (int error = beforeMove(++m_calls, from, to))
                 return error;
-        return PosixFileSystem::MoveListed(from, to, expected);
+        return PosixFileSystem::MoveListed(from, to, expected, notes);
     }
 
   private:

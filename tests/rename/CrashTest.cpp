@@ -18,14 +18,16 @@ class SignallingFileSystem : public PosixFileSystem {
   public:
     int signalAt = 0;
     int pipe = -1;
-    int MoveListed(const QString& from, const QString& to, const FileIdentity& id) override {
-        const int error = PosixFileSystem::MoveListed(from, to, id);
-        if (++m_moves == signalAt && ::write(pipe, "!", 1) != 1)
-            ::_exit(3);
-        // From then on the moves go on slowly, so that the kill lands among
-        // them however busy the machine is.
-        if (m_moves >= signalAt)
-            ::usleep(5000);
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
+                   MoveNotes* notes) override {
+        const int error = PosixFileSystem::MoveListed(from, to, id, notes);
+        if (++m_moves == signalAt) {
+            if (::write(pipe, "!", 1) != 1)
+                ::_exit(3);
+            // The n-th move is made but not yet recorded: here the kill comes.
+            for (;;)
+                ::pause();
+        }
         return error;
     }
 

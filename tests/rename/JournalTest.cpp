@@ -8,7 +8,6 @@
 #include "ApplyJournal.h"
 #include "Columns.h"
 #include "JournalFormat.h"
-#include "JournalV1Writer.h"
 #include "NativePath.h"
 #include "PathPieces.h"
 #include "RenamePlan.h"
@@ -30,44 +29,53 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// Both layouts: the one written now, and the one earlier versions left on disk.
+// Every record, every field: what is written is what is read back.
 TEST(JournalFormat, PathsAndRecordsComeBackExactly) {
     const QString raw = DecodeNativePath("/t/x\xff\xc3\x28.txt");
+    const std::int64_t none = FileEntry::kNoTime;
     const std::vector<RenameStep> steps = {
-        {U("/t/a\nb.txt"), U("/t/e\r.txt"), {7, 11}, false, -1},
-        {raw, U("/t/새 이름"), {7, 12}, true, -1},
-        {U("/t/same"), U("/t/same"), {7, 13}, false, -1},
+        {U("/t/a\nb.txt"), U("/t/e\r.txt"), {7, 11, 5000, none}, false, -1},
+        {raw, U("/t/새 이름"), {7, 12, 5000, 4321}, true, -1},
+        {U("/t/same"), U("/t/same"), {7, 13, none, none}, false, -1},
     };
-    const std::vector<JournalDone> done = {{1, {8, 99}, -1}, {0, {7, 11}, 3}};
-    for (const int version : {1, 2}) {
-        QByteArray bytes = version == 1 ? journal_v1::Plan(steps, 1234) : JournalPlan(steps, 1234);
-        bytes += JournalStepsRecord('X', {1});
-        bytes += version == 1 ? journal_v1::Done(done) : JournalDoneRecord(done, steps);
-        bytes += JournalEndRecord(true);
-        bytes += JournalStepsRecord('U', {});
-        bytes += JournalStepsRecord('R', {1});
-        bytes += JournalStepsRecord('Z', {});
-        const Journal j = ReadJournal(bytes);
-        ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
-        EXPECT_EQ(j.version, version);
-        EXPECT_EQ(j.createdMs, 1234);
-        ASSERT_EQ(j.steps.size(), 3u);
-        for (size_t i = 0; i < steps.size(); ++i) {
-            EXPECT_EQ(j.steps[i].from, steps[i].from);
-            EXPECT_EQ(j.steps[i].to, steps[i].to);
-            EXPECT_EQ(j.steps[i].identity, steps[i].identity);
-            EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder);
-        }
-        EXPECT_EQ(EncodeNativePath(j.steps[1].from), QByteArray("/t/x\xff\xc3\x28.txt"));
-        EXPECT_EQ(j.crossing, std::vector<int>({1}));
-        ASSERT_EQ(j.done.size(), 2u);
-        EXPECT_EQ(j.done[0].identity, FileIdentity({8, 99}));
-        EXPECT_EQ(j.done[0].caseTemporary, -1);
-        EXPECT_EQ(j.done[1].identity, FileIdentity({7, 11}));
-        EXPECT_EQ(j.done[1].caseTemporary, 3);
-        EXPECT_TRUE(j.ended && j.stopped && j.undoBegan && j.undoEnded);
-        EXPECT_EQ(j.reverted, std::vector<int>({1}));
+    const std::vector<JournalDone> done = {{1, {8, 99, none, 777}, -1},
+                                           {0, {7, 11, none, none}, 3}};
+    QByteArray bytes = JournalPlan(steps, 1234);
+    bytes += JournalStepsRecord('X', {1});
+    bytes += JournalCopyRecord(1, {8, 99, none, 777});
+    bytes += JournalDoneRecord(done, steps);
+    bytes += JournalEndRecord(true);
+    bytes += JournalStepsRecord('U', {});
+    bytes += JournalStepsRecord('R', {1});
+    bytes += JournalStepsRecord('Z', {});
+    const Journal j = ReadJournal(bytes);
+    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+    EXPECT_EQ(j.createdMs, 1234);
+    ASSERT_EQ(j.steps.size(), 3u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(j.steps[i].from, steps[i].from);
+        EXPECT_EQ(j.steps[i].to, steps[i].to);
+        EXPECT_EQ(j.steps[i].identity, steps[i].identity);
+        EXPECT_EQ(j.steps[i].identity.seenAt, steps[i].identity.seenAt) << i;
+        EXPECT_EQ(j.steps[i].identity.birth, steps[i].identity.birth) << i;
+        EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder);
     }
+    EXPECT_EQ(EncodeNativePath(j.steps[1].from), QByteArray("/t/x\xff\xc3\x28.txt"));
+    EXPECT_EQ(j.crossing, std::vector<int>({1}));
+    ASSERT_EQ(j.copies.size(), 1u);
+    EXPECT_EQ(j.copies[0].step, 1);
+    EXPECT_EQ(j.copies[0].identity, FileIdentity({8, 99}));
+    EXPECT_EQ(j.copies[0].identity.birth, 777);
+    ASSERT_EQ(j.done.size(), 2u);
+    EXPECT_EQ(j.done[0].identity, FileIdentity({8, 99}));
+    EXPECT_EQ(j.done[0].identity.birth, 777);
+    EXPECT_EQ(j.done[0].caseTemporary, -1);
+    EXPECT_EQ(j.done[1].identity, FileIdentity({7, 11}));
+    EXPECT_EQ(j.done[1].identity.birth, none);
+    EXPECT_EQ(j.done[1].caseTemporary, 3);
+    EXPECT_TRUE(j.ended && j.stopped && j.undoBegan && j.undoEnded);
+    EXPECT_EQ(j.reverted, std::vector<int>({1}));
+    EXPECT_EQ(j.wholeBytes, bytes.size());
 }
 
 // Each folder is written once and names relative to it; whatever the shape
@@ -109,7 +117,8 @@ TEST(JournalFormat, APlanOfManyStepsWritesEachFolderOnceAcrossItsRecords) {
                          -1});
     const QByteArray bytes = JournalPlan(steps, 1);
     EXPECT_EQ(bytes.count(EncodeNativePath(folder)), 1);
-    EXPECT_LT(bytes.size(), journal_v1::Plan(steps, 1).size() / 3);
+    // A step of short names costs a few bytes beyond the names' own.
+    EXPECT_LT(bytes.size(), qsizetype(steps.size()) * 32);
     const Journal j = ReadJournal(bytes);
     ASSERT_TRUE(j.problem.isEmpty());
     ASSERT_EQ(j.steps.size(), steps.size());
@@ -181,72 +190,77 @@ TEST_F(Journals, AFinishedApplyAsksNothingAtStart) {
     EXPECT_EQ(p.prompts.messages.size(), asked);
 }
 
-// A journal as an earlier version left it: the plan and moves recorded in
-// the first layout, the files moved as it says (the last move made, but not
-// yet recorded, when `recordedMoves` is less than all).
-struct OldJournalScene {
-    TestDir state;
-    RenamePlan p{{"a.txt", "b.txt", "c.txt"}};
-    std::map<QString, QByteArray> before = p.dir.Snapshot();
-    QString journal;
+// A power cut leaves part of the last record. Before anything is appended
+// the journal is cut back to its last whole record: whatever the answer to
+// the question at start, the apply can still be taken back.
+TEST(TornJournals, ATearOfAnyLengthLeavesTheApplyUndoableEitherWay) {
+    for (const int tear : {1, 5, 9, 11, 14, 20}) {
+        for (const bool takeBack : {true, false}) {
+            SCOPED_TRACE(std::to_string(tear) + (takeBack ? " bytes, taken back" : " bytes, left"));
+            TestDir state;
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+            const QString folder = state / "morvantix";
+            RenamePlan p({"a.txt", "b.txt"});
+            const auto before = p.dir.Snapshot();
+            p.SetNames({"a2.txt", "b2.txt"});
+            ASSERT_EQ(p.Apply().renamed, 2);
+            const auto after = p.dir.Snapshot();
+            const QString journal = JournalStore(folder).Journals().at(0);
+            const QByteArray bytes = ReadFile(journal);
+            WriteFile(journal, bytes.left(bytes.size() - tear));
 
-    OldJournalScene(int recordedMoves, bool ended) {
-        std::vector<RenameStep> steps;
-        const QStringList to = {"a2.txt", "b.txt", "c2.txt"};
-        for (int i = 0; i < 3; ++i) {
-            const FileEntry& e = *p.list.GetItemData(i);
-            steps.push_back({e.path, p.dir / to[i], {e.device, e.inode}, false, -1});
+            TestWorkspace fresh;
+            fresh.prompts.messageAnswers = {takeBack ? IDYES : IDNO, IDOK};
+            RecoverUnfinishedApplies(fresh.ws, folder);
+            ASSERT_FALSE(fresh.prompts.messages.empty());
+            EXPECT_TRUE(fresh.prompts.messages[0].text.contains(U("(2개 변경됨)")));
+            EXPECT_EQ(p.dir.Snapshot(), takeBack ? before : after);
+            const Journal j = ReadJournal(ReadFile(journal));
+            EXPECT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+            EXPECT_TRUE(j.ended);
+            EXPECT_EQ(j.undoEnded, takeBack);
+
+            fresh.prompts.messageAnswers = {IDOK, IDOK};
+            UndoLastApply(fresh.ws, folder);
+            EXPECT_EQ(fresh.prompts.messages.back().text,
+                      takeBack ? U("되돌릴 변경이 없습니다.")
+                               : U("파일 이름 2개를 원래대로 되돌렸습니다."));
+            EXPECT_EQ(p.dir.Snapshot(), before);
         }
-        std::vector<JournalDone> done;
-        for (int i : {0, 2}) {
-            EXPECT_EQ(SystemFileSystem().MoveNoReplace(steps[i].from, steps[i].to), 0);
-            if (int(done.size()) < recordedMoves)
-                done.push_back({i, steps[i].identity, -1});
-        }
-        QByteArray bytes = journal_v1::Plan(steps, 1000);
-        if (!done.empty())
-            bytes += journal_v1::Done(done);
-        if (ended)
-            bytes += JournalEndRecord(false);
-        QDir().mkpath(Folder());
-        journal = Folder() + "/apply-000000000007.journal";
-        WriteFile(journal, bytes);
     }
-    QString Folder() const { return state / "morvantix"; }
-};
-
-TEST(OldJournals, AnApplyRecordedInTheFirstLayoutIsTakenBack) {
-    OldJournalScene scene(2, true);
-    TestWorkspace fresh;
-    fresh.prompts.messageAnswers = {IDOK, IDOK};
-    EXPECT_EQ(UndoLastApply(fresh.ws, scene.Folder()).undone, 2);
-    EXPECT_EQ(scene.p.dir.Snapshot(), scene.before);
-    // Its taking back is recorded in its own layout: it reads as over.
-    const Journal j = ReadJournal(ReadFile(scene.journal));
-    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
-    EXPECT_EQ(j.version, 1);
-    EXPECT_TRUE(j.undoEnded);
-    EXPECT_EQ(j.reverted.size(), 2u);
 }
 
-TEST(OldJournals, ACutShortApplyInTheFirstLayoutIsRecoveredWithItsUnrecordedMove) {
-    for (const bool takeBack : {true, false}) {
-        OldJournalScene scene(1, false);
-        const auto crashed = scene.p.dir.Snapshot();
+// A step across disks recorded as begun, its source gone: only the copy
+// recorded as made counts as the item moved, never whatever else lies at
+// the target (a file that blocked the copy, or came later).
+TEST(CopiesAcrossDisks, OnlyTheRecordedCopyIsTakenForTheMovedItem) {
+    for (const bool copyRecorded : {false, true}) {
+        SCOPED_TRACE(copyRecorded ? "copy recorded" : "copy not recorded");
+        TestDir dir, state;
+        const QString folder = state / "morvantix";
+        const QString source = dir.File("a.txt", "listed");
+        const std::vector<RenameStep> steps = {
+            {source, dir / "b.txt", SystemFileSystem().Stat(source)->Identity(), false, -1}};
+        ASSERT_TRUE(QFile::remove(source));
+        const QString target = dir.File("b.txt", copyRecorded ? "the copy" : "another file");
+        QByteArray bytes = JournalPlan(steps, 1) + JournalStepsRecord('X', {0});
+        if (copyRecorded)
+            bytes += JournalCopyRecord(0, SystemFileSystem().Stat(target)->Identity());
+        QDir().mkpath(folder);
+        WriteFile(folder + "/apply-000000000001.journal", bytes);
+
         TestWorkspace fresh;
-        fresh.prompts.messageAnswers = {takeBack ? IDYES : IDNO, IDOK};
-        RecoverUnfinishedApplies(fresh.ws, scene.Folder());
-        ASSERT_FALSE(fresh.prompts.messages.empty());
-        EXPECT_TRUE(fresh.prompts.messages[0].text.contains(U("(2개 변경됨)")))
-            << fresh.prompts.messages[0].text.toStdString();
-        EXPECT_EQ(scene.p.dir.Snapshot(), takeBack ? scene.before : crashed);
-        // The move found on disk joined the journal in the first layout.
-        const Journal j = ReadJournal(ReadFile(scene.journal));
-        ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
-        EXPECT_EQ(j.version, 1);
-        EXPECT_EQ(j.done.size(), 2u);
-        EXPECT_TRUE(j.ended);
-        EXPECT_EQ(j.undoEnded, takeBack);
+        fresh.prompts.messageAnswers = {IDYES, IDOK};
+        RecoverUnfinishedApplies(fresh.ws, folder);
+        if (copyRecorded) {
+            ASSERT_FALSE(fresh.prompts.messages.empty());
+            EXPECT_EQ(dir.Read("a.txt"), "the copy");
+            EXPECT_FALSE(dir.Exists("b.txt"));
+        } else {
+            EXPECT_TRUE(fresh.prompts.messages.empty());
+            EXPECT_EQ(dir.Read("b.txt"), "another file");
+            EXPECT_FALSE(dir.Exists("a.txt"));
+        }
     }
 }
 
@@ -257,10 +271,11 @@ struct Crash {};
 class CrashingFileSystem : public PosixFileSystem {
   public:
     int movesLeft = 1 << 30;
-    int MoveListed(const QString& from, const QString& to, const FileIdentity& id) override {
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
+                   MoveNotes* notes) override {
         if (movesLeft-- == 0)
             throw Crash{};
-        return PosixFileSystem::MoveListed(from, to, id);
+        return PosixFileSystem::MoveListed(from, to, id, notes);
     }
 };
 

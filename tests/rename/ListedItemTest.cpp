@@ -2,9 +2,6 @@
 // whatever happened on disk since it was added; otherwise its row fails.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +13,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "Columns.h"
+#include "DiskClock.h"
 #include "FileSystem.h"
 #include "NativePath.h"
 #include "TestDir.h"
@@ -127,8 +125,9 @@ TEST(ListedItem, AFileReplacedAfterAddingFailsAndTheNewFileKeepsItsName) {
     AddBatch(t.ws, {d / "keep.txt", d / "report.txt"});
     // The new file may get the old one's number; its birth then tells them
     // apart, once the coarse clock the disk stamps births with has passed the
-    // moment of adding (a tick is at most 10 ms).
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // moment of adding.
+    if (!WaitUntilTheDiskStampsBirthsAfter(d, t.list.GetItemData(1)->addedAt))
+        GTEST_SKIP() << "the file system keeps no birth times";
     ASSERT_TRUE(QFile::remove(d / "report.txt"));
     d.File("report.txt", "a new file");
     t.SetNames({QStringLiteral("kept.txt"), QStringLiteral("final.txt")});

@@ -2,10 +2,13 @@
 // since fails alone with its reason.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
 #include "Columns.h"
+#include "DiskClock.h"
+#include "JournalFormat.h"
 #include "JournalStore.h"
 #include "PathPieces.h"
 #include "RenamePlan.h"
@@ -179,5 +182,82 @@ TEST_F(Undo, TheLastTwentyJournalsAreKept) {
     EXPECT_TRUE(p.dir.Exists("f5"));
     p.prompts.messageAnswers = {IDOK};
     EXPECT_FALSE(UndoLastApply(p.ws, Journals()).attempted);
+}
+
+// The disk hands the freed number of a deleted file to the next new one:
+// the newcomer under the renamed name is another item, and stays.
+TEST_F(Undo, ANewcomerWithTheRenamedFilesNumberIsNotTakenBack) {
+    RenamePlan p({"a.txt", "b.txt"});
+    p.SetNames({"x-a.txt", "x-b.txt"});
+    ASSERT_EQ(p.Apply().renamed, 2);
+    const FileStat renamed = *SystemFileSystem().Stat(p.dir / "x-a.txt");
+    if (!WaitUntilTheDiskStampsBirthsAfter(p.dir, renamed.created))
+        GTEST_SKIP() << "the file system keeps no birth times";
+    ASSERT_TRUE(QFile::remove(p.dir / "x-a.txt"));
+    p.dir.File("x-a.txt", "newcomer");
+    if (SystemFileSystem().Stat(p.dir / "x-a.txt")->inode != renamed.inode)
+        GTEST_SKIP() << "the file system gave the newcomer another number";
+    const UndoReport r = Take(p);
+    EXPECT_EQ(r.undone, 1);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_TRUE(
+        p.Report().contains(QStringLiteral("%1 -> %2 되돌리기 실패 (이름을 바꾼 뒤에 바뀐 항목).")
+                                .arg(p.dir / "x-a.txt", p.dir / "a.txt")))
+        << p.Report().toStdString();
+    EXPECT_EQ(p.dir.Read("x-a.txt"), "newcomer");
+    EXPECT_FALSE(p.dir.Exists("a.txt"));
+    EXPECT_EQ(p.dir.Read("b.txt"), "content of b.txt");
+}
+
+// A second window holds the newest journal (its recovery question is open):
+// undo says so and touches neither it nor an older apply.
+TEST_F(Undo, ANewestApplyBusyInAnotherWindowIsNotPassedOver) {
+    RenamePlan p({"one.txt"});
+    p.SetNames({"two.txt"});
+    p.Apply();
+    p.SetNames({"three.txt"});
+    p.Apply();
+    const QStringList journals = JournalStore(Journals()).Journals();
+    ASSERT_EQ(journals.size(), 2);
+    JournalFile otherWindow;
+    ASSERT_EQ(otherWindow.Open(journals[0]), 0);
+    const auto before = p.dir.Snapshot();
+    const size_t asked = p.prompts.messages.size();
+    p.prompts.messageAnswers = {IDOK, IDOK};
+    EXPECT_FALSE(UndoLastApply(p.ws, Journals()).attempted);
+    ASSERT_EQ(p.prompts.messages.size(), asked + 1);
+    EXPECT_TRUE(
+        p.Report().startsWith(U("마지막 변경을 다른 창에서 사용하고 있어 되돌리지 "
+                                "않았습니다. 아무것도 바꾸지 않았습니다.")))
+        << p.Report().toStdString();
+    EXPECT_EQ(p.dir.Snapshot(), before);
+    QFile older(journals[1]);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ReadJournal(older.readAll()).undoBegan);
+    otherWindow.Close();
+    EXPECT_EQ(Take(p).undone, 1);
+    EXPECT_TRUE(p.dir.Exists("two.txt"));
+}
+
+// Another window's crash left an unfinished journal among the old ones:
+// pruning keeps it for that window's recovery.
+TEST_F(Undo, PruningNeverDeletesAnUnfinishedJournal) {
+    RenamePlan p({"f0"});
+    const FileEntry& e = *p.list.GetItemData(0);
+    const std::vector<RenameStep> steps = {
+        {e.path, p.dir / "elsewhere", {e.device, e.inode}, false, -1}};
+    const QString unfinished = JournalStore(Journals()).Folder() + "/apply-000000000001.journal";
+    QDir().mkpath(Journals());
+    QFile file(unfinished);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(JournalPlan(steps, 1));
+    file.close();
+    for (int i = 1; i <= JournalStore::kKept + 2; ++i) {
+        p.SetNames({QStringLiteral("f%1").arg(i)});
+        ASSERT_EQ(p.Apply().renamed, 1);
+    }
+    const QStringList kept = JournalStore(Journals()).Journals();
+    EXPECT_EQ(kept.size(), JournalStore::kKept + 1);
+    EXPECT_EQ(kept.back(), unfinished);
 }
 }  // namespace

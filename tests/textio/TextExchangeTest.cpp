@@ -127,7 +127,10 @@ TEST(OnLoadPaths, AddsAsOneBatchAskingAboutFoldersAgain) {
     t.prompts.messageAnswers = {IDNO};
     OnLoadPaths(t.ws);
     EXPECT_EQ(t.prompts.titles, QStringList({U("파일에서 경로목록 읽어 추가하기")}));
-    EXPECT_EQ(t.prompts.messages.size(), 1u);
+    ASSERT_EQ(t.prompts.messages.size(), 2u);  // the folder question, then what is missing
+    EXPECT_EQ(t.prompts.messages[1].text, U("다음 항목은 추가하지 못했습니다.\n") + upper +
+                                              U(" (찾을 수 없음)\n") + d / "missing" +
+                                              U(" (찾을 수 없음)"));
     EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a.txt", "b.txt", "b.txt", "inner.txt"}));
 }
 
@@ -155,5 +158,47 @@ TEST(OnLoadNames, TooLargeFileGetsAMessage) {
     ASSERT_EQ(t.prompts.messages.size(), 1u);
     EXPECT_TRUE(t.prompts.messages[0].text.startsWith(U("파일이 너무 커서 읽을 수 없습니다.")));
     EXPECT_EQ(t.Column(ColNewName), QStringList({"a"}));
+}
+
+// A long path list is read a line at a time under the progress box; the
+// lines that name nothing are counted and the first of them named.
+TEST(OnLoadPaths, ALongListIsReadUnderTheProgressBoxAndNamesWhatIsMissing) {
+    TestDir d;
+    const QString a = d.File("a.txt"), b = d.File("b.txt");
+    constexpr int kMissing = 100000;
+    QByteArray text = a.toUtf8() + "\n";
+    for (int i = 0; i < kMissing; ++i)
+        text += (d / QStringLiteral("missing%1\n").arg(i)).toUtf8();
+    text += b.toUtf8() + "\r\n";
+    d.File("list.txt", text);
+    TestWorkspace t;
+    StoppingProgress progress(1 << 30);
+    t.ws.progress = &progress;
+    t.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    OnLoadPaths(t.ws);
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a.txt", "b.txt"}));
+    EXPECT_GT(progress.texts.size(), 10u);
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    const QString report = t.prompts.messages[0].text;
+    EXPECT_TRUE(report.startsWith(U("다음 항목은 추가하지 못했습니다.\n") + d / "missing0" +
+                                  U(" (찾을 수 없음)\n")))
+        << report.left(300).toStdString();
+    EXPECT_TRUE(report.endsWith(U("... 외 99,980개"))) << report.right(100).toStdString();
+}
+
+TEST(OnLoadPaths, StoppedWhileReadingAddsNothing) {
+    TestDir d;
+    QByteArray text = d.File("a.txt").toUtf8() + "\n";
+    for (int i = 0; i < 20000; ++i)
+        text += (d / QStringLiteral("missing%1\n").arg(i)).toUtf8();
+    d.File("list.txt", text);
+    TestWorkspace t;
+    StoppingProgress progress(2);
+    t.ws.progress = &progress;
+    t.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    OnLoadPaths(t.ws);
+    EXPECT_EQ(progress.texts.size(), 2u);
+    EXPECT_EQ(t.list.GetItemCount(), 0);
+    EXPECT_TRUE(t.prompts.messages.empty());
 }
 }  // namespace

@@ -56,10 +56,11 @@ struct Crash {};
 class CrashingFileSystem : public PosixFileSystem {
   public:
     int movesLeft = 0;
-    int MoveListed(const QString& from, const QString& to, const FileIdentity& id) override {
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
+                   MoveNotes* notes) override {
         if (movesLeft-- == 0)
             throw Crash{};
-        return PosixFileSystem::MoveListed(from, to, id);
+        return PosixFileSystem::MoveListed(from, to, id, notes);
     }
 };
 
