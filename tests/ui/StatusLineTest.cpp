@@ -17,6 +17,7 @@
 #include "MainDialog.h"
 #include "MessageDialog.h"
 #include "ModalDriver.h"
+#include "Progress.h"
 #include "ScriptedPrompts.h"
 #include "TestDir.h"
 
