@@ -171,6 +171,7 @@ void BenchCommands(int n) {
         std::function<void()> prepare;  // untimed
         std::function<void()> program;
         std::function<QString(const QString&)> floor;
+        double target = 0.5;
     };
     const QRegularExpression digits("(\\d+)");
     const Op ops[] = {
@@ -184,7 +185,9 @@ void BenchCommands(int n) {
          [&](const QString& s) {
              const NameParts p = SplitName(s, false);
              return QString(p.stem).replace(digits, "n\\1") + p.extension;
-         }},
+         },
+         // One row after another through Qt, stoppable, each row's match checked.
+         2.0},
         {"change case, all upper", [] {},
          [&] {
              r.prompts.option = 6;
@@ -220,7 +223,7 @@ void BenchCommands(int n) {
                     s = op.floor(s);
             },
             1);
-        Report(op.name, n, program, floor, 0.5);
+        Report(op.name, n, program, floor, op.target);
     }
 }
 

@@ -13,8 +13,10 @@
 #include "BenchMeasure.h"
 #include "BenchPrompts.h"
 #include "BenchTree.h"
+#include "Columns.h"
 #include "ListControl.h"
 #include "MainDialog.h"
+#include "ToolCommands.h"
 #include "WindowBench.h"
 
 namespace {
@@ -103,5 +105,27 @@ void RunWindowAdd(const QString& root, int files) {
         "memory after adding, real view", rows, residentPerRow - pathPerRow, residentPerRow,
         pathPerRow, heapPerRow - pathPerRow,
         residentPerRow - pathPerRow <= 300 ? "met" : "NOT met");
+    std::fflush(stdout);
+
+    // The regular-expression replace over the same rows, through the window
+    // and its progress box, watched by the same probe.
+    prompts.inputs.push_back({QStringLiteral("(\\d+)"), QStringLiteral("n\\1"), 0});
+    longest = 0;
+    longestStartedAt = longestEndedAt = lastText = QString();
+    total.restart();
+    sinceLast.restart();
+    probe.start();
+    OnRegexReplace(window.Ws());
+    QApplication::processEvents();
+    probe.stop();
+    const double regexSeconds = total.elapsed() / 1000.0;
+    const bool replaced =
+        rows > 0 && window.List().GetItemText(rows - 1, ColNewName).contains(QStringLiteral("_n"));
+    std::printf(
+        "%-34s N=%-8d %.1f s (target <= 2 s: %s); longest stretch without handling events "
+        "%lld ms (target <= 100 ms: %s)%s\n",
+        "regex replace through the window", rows, regexSeconds,
+        regexSeconds <= 2.0 ? "met" : "NOT met", static_cast<long long>(longest),
+        longest <= 100 ? "met" : "NOT met", replaced ? "" : "  (names not replaced)");
     std::fflush(stdout);
 }

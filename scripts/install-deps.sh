@@ -3,7 +3,7 @@
 # those that are missing. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
-want=(g++ cmake ninja-build make pkg-config qt6-base-dev libpcre2-dev libicu-dev zlib1g-dev libqt6svg6 qt6-translations-l10n
+want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev libqt6svg6 qt6-translations-l10n
       fonts-nanum adwaita-icon-theme shared-mime-info)
 case "${1:-run}" in
   test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;

@@ -28,15 +28,3 @@ inline bool EqualsIgnoringAsciiCase(const QString& a, const QString& b) {
     }
     return true;
 }
-
-// A hash that agrees with EqualsIgnoringAsciiCase, without a folded copy.
-inline size_t HashIgnoringAsciiCase(const QString& text) noexcept {
-    size_t h = 14695981039346656037ULL;
-    for (QChar c : text) {
-        char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            u += 32;
-        h = (h ^ u) * 1099511628211ULL;
-    }
-    return h;
-}

@@ -88,10 +88,3 @@ QStringList NonEmptyLines(const QString& text) {
     } while (position != -1);
     return lines;
 }
-
-QString JoinLines(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text;
-}

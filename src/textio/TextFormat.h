@@ -19,6 +19,3 @@ qsizetype NextToken(const QString& text, qsizetype start, QString* token, const 
 
 // The lines of a text cut at "\n", each trimmed of white space, empty ones left out.
 QStringList NonEmptyLines(const QString& text);
-
-// The export text: every line followed by CR LF.
-QString JoinLines(const QStringList& lines);

@@ -1,20 +1,20 @@
 #include "RegexPass.h"
 
-#include <atomic>
-#include <thread>
-#include <vector>
+#include <QStringList>
+#include <utility>
 
 #include "Columns.h"
-#include "Format.h"
 #include "ListControl.h"
+#include "NativePath.h"
 #include "PathPieces.h"
 #include "Progress.h"
+#include "Prompts.h"
 #include "RegexReplacer.h"
 #include "Workspace.h"
 
 namespace {
-// Below this many rows a second thread costs more than it saves.
-constexpr int kRowsForTwoThreads = 20000;
+// How many rows a message names before it counts the rest.
+constexpr int kRowsNamed = 5;
 }  // namespace
 
 qsizetype StemLength(const QString& name, bool isFolder) {
@@ -22,52 +22,66 @@ qsizetype StemLength(const QString& name, bool isFolder) {
     return dot < 0 ? name.size() : dot;
 }
 
-void RegexPass(Workspace& ws, const QRegularExpression& pattern, const QString& replacement,
-               bool wholeName) {
+RegexPassResult RegexPass(Workspace& ws, const QRegularExpression& pattern,
+                          const QString& replacement, bool wholeName) {
     ListControl& list = ws.list;
     const int count = list.GetItemCount();
-    // The threads only read the list; each writes its own slots here, and
-    // only for rows whose name changes.
-    std::vector<QString> names(static_cast<size_t>(count));
-    std::vector<char> changed(static_cast<size_t>(count), 0);
-    std::atomic<int> doneElsewhere = 0;
-    auto work = [&](int from, int to, const std::function<void(int)>& tick) {
-        RegexReplacer replacer(pattern, replacement);  // match data of this thread's own
-        for (int i = from; i < to; ++i) {
+    const RegexReplacer replacer(pattern, replacement);
+    RegexPassResult result;
+    // New names are kept aside until the last row is done, so that a pass
+    // stopped half-way leaves every row as it was.
+    std::vector<std::pair<int, QString>> changes;
+    {
+        ProgressTicker ticker(ws.progress);
+        for (int i = 0; i < count; ++i) {
+            // A pattern that backtracks can take long on every row: the clock
+            // is looked at after each one, not after a few hundred.
+            if (!ticker.Poll(i, count, [&] {
+                    return QStringLiteral("처리중... %1 / %2")
+                        .arg(GroupedCount(i), GroupedCount(count));
+                })) {
+                result.stopped = true;
+                result.gaveUp.clear();
+                return result;
+            }
             const QString& name = list.GetItemText(i, ColNewName);
             const qsizetype length =
                 wholeName ? name.size() : StemLength(name, list.GetItemData(i)->isFolder);
-            changed[size_t(i)] = replacer.ReplaceInto(name, length, names[size_t(i)]);
-            tick(i - from + 1);
+            QString changed;
+            switch (replacer.Replace(name, length, changed)) {
+                case RegexOutcome::Changed:
+                    changes.emplace_back(i, std::move(changed));
+                    break;
+                case RegexOutcome::GaveUp:
+                    result.gaveUp.push_back(i);
+                    break;
+                case RegexOutcome::Unchanged:
+                    break;
+            }
         }
-    };
-    const bool twoThreads = count >= kRowsForTwoThreads && std::thread::hardware_concurrency() > 1;
-    const int split = twoThreads ? count / 2 : count;
-    {
-        // Rewrites every row or none, so it shows progress but cannot stop.
-        ProgressTicker ticker(ws.progress, /*stoppable=*/false);
-        std::thread other;
-        if (twoThreads)
-            other = std::thread(work, split, count, [&](int done) {
-                if (done % 1024 == 0)
-                    doneElsewhere.store(done, std::memory_order_relaxed);
-            });
-        work(0, split, [&](int done) {
-            const int all = done + doneElsewhere.load(std::memory_order_relaxed);
-            ticker.Tick(all, count, [&] {
-                return QStringLiteral("처리중... %1 / %2")
-                    .arg(GroupedCount(all), GroupedCount(count));
-            });
-        });
-        if (other.joinable())
-            other.join();
     }
     list.SetRedraw(false);
-    for (int i = 0; i < count; ++i) {
-        if (!changed[size_t(i)])
-            continue;
-        list.SetItemText(i, ColNewName, names[size_t(i)]);
-        names[size_t(i)] = QString();  // let go while it is at hand
+    for (auto& [row, name] : changes) {
+        list.SetItemText(row, ColNewName, name);
+        name = QString();  // let go while it is at hand
     }
     list.SetRedraw(true);
+    return result;
+}
+
+void TellGaveUpRows(Workspace& ws, const std::vector<int>& rows) {
+    if (rows.empty())
+        return;
+    QStringList names;
+    for (size_t k = 0; k < rows.size() && k < size_t(kRowsNamed); ++k)
+        names.push_back(DisplayPath(ws.list.GetItemText(rows[k], ColNewName)));
+    QString text = QStringLiteral(
+                       "정규식이 너무 복잡해 다음 %1개 항목에는 적용하지 못했습니다. "
+                       "이 항목의 이름은 그대로 두었습니다.\n")
+                       .arg(GroupedCount(std::int64_t(rows.size()))) +
+                   names.join(u'\n');
+    if (rows.size() > size_t(names.size()))
+        text += QStringLiteral("\n... 외 %1개")
+                    .arg(GroupedCount(std::int64_t(rows.size()) - names.size()));
+    ws.prompts.MessageBox(text, Buttons::Ok);
 }

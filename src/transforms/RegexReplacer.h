@@ -2,51 +2,33 @@
 
 #include <QRegularExpression>
 #include <QString>
-#include <QStringView>
-#include <memory>
-#include <string>
-#include <vector>
 
-// QString::replace(QRegularExpression, QString) for many texts at PCRE2's own
-// speed. Qt builds match objects, shared data and a match context for every
-// match; here the pattern is compiled and JIT-compiled once and one set of
-// match data serves every text, so a text without a match costs no
-// allocation. The results are Qt's: the same library and compile options, the
-// same way past an empty match, the same reading of \1..\99 in the
-// replacement, and raw bytes of a name kept as they are.
+// What became of one name.
+enum class RegexOutcome {
+    Unchanged,  // no match, or every match replaced by what it was
+    Changed,
+    GaveUp,  // the engine stopped at its match limit: the name stays as it was
+};
+
+// One pattern and its replacement for many names, through
+// QString::replace(QRegularExpression, QString): \1..\99 in the replacement
+// stand for captured groups as Qt reads them. Raw bytes of a name (see
+// LoneSurrogates.h) match as characters and come back as the same bytes.
 class RegexReplacer {
   public:
-    // A pattern QRegularExpression refuses (see PatternError) replaces nothing.
+    // A pattern that is not valid (see PatternError), or empty, changes nothing.
     RegexReplacer(const QRegularExpression& pattern, const QString& replacement);
-    ~RegexReplacer();
-    RegexReplacer(const RegexReplacer&) = delete;
-    RegexReplacer& operator=(const RegexReplacer&) = delete;
 
-    // Every match in the first `length` units of `text` replaced; the rest of
-    // the text follows unchanged. The text itself, shared, when nothing matched.
-    QString Replace(const QString& text, qsizetype length);
-    QString Replace(const QString& text) { return Replace(text, text.size()); }
-    // The same into `out`; false, leaving `out` alone, when the text stays as it is.
-    bool ReplaceInto(const QString& text, qsizetype length, QString& out);
+    // Every match in the first `length` units of `name` replaced, the rest
+    // following as it is; the new name goes into `out` only when Changed.
+    RegexOutcome Replace(const QString& name, qsizetype length, QString& out) const;
+    // The whole text; the text itself unless Changed.
+    QString Replace(const QString& text) const;
 
   private:
-    // A piece of the replacement: literal text, or a captured group.
-    struct Piece {
-        QString literal;
-        int group = 0;  // 0 for a literal
-    };
-    struct Pcre;
+    RegexOutcome ReplaceWhole(const QString& subject, QString& out) const;
 
-    // Builds `subject` with every match replaced; false when nothing matched.
-    bool ReplaceMatches(QStringView subject);
-    int MatchAt(QStringView subject, size_t offset, unsigned options);
-    void AppendReplacement(QStringView subject, int captured);
-    void Append(QStringView text);
-    QString Built() const;
-
-    std::unique_ptr<Pcre> m_pcre;
-    std::vector<Piece> m_pieces;
-    bool m_crLfNewlines = false;
-    bool m_jit = false;
-    std::u16string m_out;  // the text being built
+    QRegularExpression m_pattern;
+    QString m_replacement;
+    bool m_usable;
 };

@@ -45,7 +45,10 @@ void OnRegexReplace(Workspace& ws) {
     }
     if (dialog.m_strValue1.isEmpty())
         return;
-    RegexPass(ws, pattern, dialog.m_strValue2, /*wholeName=*/dialog.m_nOption == 1);
+    const RegexPassResult result =
+        RegexPass(ws, pattern, dialog.m_strValue2, /*wholeName=*/dialog.m_nOption == 1);
+    if (!result.stopped)
+        TellGaveUpRows(ws, result.gaveUp);
 }
 
 void OnChangeCase(Workspace& ws) {

@@ -2,7 +2,6 @@
 
 #include "LoneSurrogates.h"
 #include "NameOps.h"
-#include "RegexReplacer.h"
 
 namespace {
 
@@ -87,13 +86,6 @@ std::optional<QString> PatternError(const QRegularExpression& pattern) {
     const qsizetype length = pattern.pattern().size();
     const qsizetype at = std::max<qsizetype>(1, std::min(pattern.patternErrorOffset() + 1, length));
     return QStringLiteral("정규식이 올바르지 않습니다. %1번째 글자 부근을 확인해 주세요.").arg(at);
-}
-
-QString RegexReplace(const QString& text, const QRegularExpression& pattern,
-                     const QString& replacement) {
-    if (pattern.pattern().isEmpty() || !pattern.isValid())
-        return text;
-    return RegexReplacer(pattern, replacement).Replace(text);
 }
 
 QString ChangeCase(const QString& text, LetterCase letterCase) {

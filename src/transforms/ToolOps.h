@@ -10,10 +10,6 @@
 
 // A Korean message naming where the pattern goes wrong; no value when it is good.
 std::optional<QString> PatternError(const QRegularExpression& pattern);
-// Every match replaced, \1 to \9 standing for the captured groups. An empty
-// pattern changes nothing.
-QString RegexReplace(const QString& text, const QRegularExpression& pattern,
-                     const QString& replacement);
 
 enum class LetterCase { Upper, Lower, Title };
 // Letters of every script that has case; Title makes the first letter of each

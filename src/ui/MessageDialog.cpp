@@ -1,5 +1,7 @@
 #include "MessageDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -21,6 +23,27 @@ constexpr double kBoxHeightShare = 0.6;
 // Widths are measured on this many lines; a longer text scrolls anyway.
 constexpr int kMeasuredLines = 2000;
 
+// What assistive technology sees of the box: an alert whose value is its text.
+class AccessibleMessage : public QAccessibleWidget {
+  public:
+    explicit AccessibleMessage(MessageDialog* dialog)
+        : QAccessibleWidget(dialog, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text t) const override {
+        const QString& message = static_cast<const MessageDialog*>(widget())->Text();
+        if (t == QAccessible::Value)
+            return message;
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? message : own;
+    }
+};
+
+QAccessibleInterface* AccessibleMessageFactory(const QString& className, QObject* object) {
+    if (auto* dialog = qobject_cast<MessageDialog*>(object);
+        dialog && className == QLatin1String(MessageDialog::staticMetaObject.className()))
+        return new AccessibleMessage(dialog);
+    return nullptr;
+}
+
 QRect AvailableArea(QWidget* owner) {
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -29,7 +52,9 @@ QRect AvailableArea(QWidget* owner) {
 
 MessageDialog::MessageDialog(QWidget* owner, const QString& caption, const QString& text,
                              Buttons buttons)
-    : QDialog(owner), m_kind(buttons), m_buttons(new QDialogButtonBox(this)) {
+    : QDialog(owner), m_text(text), m_kind(buttons), m_buttons(new QDialogButtonBox(this)) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleMessageFactory), true);
+    Q_UNUSED(accessible);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
 
@@ -91,6 +116,12 @@ void MessageDialog::AddButton(const char* text, int result, bool isDefault) {
     if (isDefault)
         button->setFocus();
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+}
+
+void MessageDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 int MessageDialog::Run() {

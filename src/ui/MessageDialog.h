@@ -11,6 +11,8 @@ class QDialogButtonBox;
 // failure list of an apply can run to thousands of lines) scrolls in a box that
 // fits the screen, so the buttons stay in reach. Esc and the close box answer
 // IDCANCEL where there is more than one button, IDOK where 확인 is alone.
+// Screen readers meet it as an alert, as they meet a QMessageBox: its role is
+// AlertMessage, its value the text, and it announces itself when shown.
 class MessageDialog : public QDialog {
     Q_OBJECT
   public:
@@ -22,10 +24,15 @@ class MessageDialog : public QDialog {
     QDialogButtonBox* ButtonBox() const { return m_buttons; }
     // True when the text scrolls.
     bool Scrolls() const { return m_scrolls; }
+    const QString& Text() const { return m_text; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void AddButton(const char* text, int result, bool isDefault);
 
+    QString m_text;
     Buttons m_kind;
     QDialogButtonBox* m_buttons;
     bool m_scrolls = false;

@@ -4,6 +4,7 @@
 
 #include "Columns.h"
 #include "LoneSurrogates.h"
+#include "NativePath.h"
 #include "QtPrinters.h"
 #include "RegexPass.h"
 #include "RegexReplacer.h"
@@ -121,16 +122,21 @@ TEST(RegexReplacer, AgreesWithQRegularExpressionOnEveryPair) {
 
 TEST(RegexReplacer, OnlyTheGivenStartIsSearched) {
     RegexReplacer replacer(QRegularExpression("\\d$"), "#");
-    // The pattern sees "a1" alone: its end is the end of the stem.
-    EXPECT_EQ(replacer.Replace("a1.b2", 2), "a#.b2");
-    EXPECT_EQ(replacer.Replace("a1.b2", 0), "a1.b2");
-    RegexReplacer lookahead(QRegularExpression("a(?=\\.)"), "#");
-    EXPECT_EQ(lookahead.Replace("a.b", 1), "a.b");  // nothing beyond the stem to look at
     QString out = "untouched";
-    EXPECT_FALSE(replacer.ReplaceInto("abc", 3, out));
+    // The pattern sees "a1" alone: its end is the end of the stem.
+    EXPECT_EQ(replacer.Replace("a1.b2", 2, out), RegexOutcome::Changed);
+    EXPECT_EQ(out, "a#.b2");
+    out = "untouched";
+    EXPECT_EQ(replacer.Replace("a1.b2", 0, out), RegexOutcome::Unchanged);
+    EXPECT_EQ(replacer.Replace("abc", 3, out), RegexOutcome::Unchanged);
     EXPECT_EQ(out, "untouched");
-    EXPECT_TRUE(replacer.ReplaceInto("abc1", 4, out));
-    EXPECT_EQ(out, "abc#");
+    RegexReplacer lookahead(QRegularExpression("a(?=\\.)"), "#");
+    EXPECT_EQ(lookahead.Replace("a.b"), "#.b");
+    // Nothing beyond the stem to look at.
+    EXPECT_EQ(lookahead.Replace("a.b", 1, out), RegexOutcome::Unchanged);
+    // A match replaced by the same text leaves the name as it was.
+    EXPECT_EQ(RegexReplacer(QRegularExpression("b"), "b").Replace("abc", 3, out),
+              RegexOutcome::Unchanged);
 }
 
 TEST(RegexReplacer, BadOrEmptyPatternReplacesNothing) {
@@ -138,8 +144,55 @@ TEST(RegexReplacer, BadOrEmptyPatternReplacesNothing) {
         RegexReplacer replacer(QRegularExpression(U(p)), "x");
         EXPECT_EQ(replacer.Replace("abc"), "abc") << p;
         QString out;
-        EXPECT_FALSE(replacer.ReplaceInto("abc", 3, out)) << p;
+        EXPECT_EQ(replacer.Replace("abc", 3, out), RegexOutcome::Unchanged) << p;
     }
+}
+
+// Names as the system hands them over, bytes that are not all UTF-8. The
+// first two hold characters of the last private-use plane next to raw bytes:
+// U+10FFFD then a raw 0xFF, and U+10F800 then a raw 0x80.
+struct BytesCase {
+    QByteArray name;
+    const char* pattern;
+    const char* replacement;
+    QByteArray expected;  // the name's own bytes: nothing may change
+};
+
+TEST(RegexReplacer, NamesKeepEveryByte) {
+    const QByteArray privateThenFF("\xF4\x8F\xBF\xBD\xFF .txt");
+    const QByteArray privateThen80("\xF4\x8F\xA0\x80\x80 .txt");
+    const BytesCase cases[] = {
+        {privateThenFF, "zzz", "x", privateThenFF},
+        {privateThen80, "zzz", "x", privateThen80},
+        {privateThenFF, "txt$", "md", QByteArray("\xF4\x8F\xBF\xBD\xFF .md")},
+        {privateThen80, "^", "_", QByteArray("_\xF4\x8F\xA0\x80\x80 .txt")},
+        // Each character alone: the private-use one, the raw byte, the rest.
+        {privateThen80, "(.)", "[\\1]", QByteArray("[\xF4\x8F\xA0\x80][\x80][ ][.][t][x][t]")},
+        {privateThenFF, "\\xFF", "y", privateThenFF},  // a raw byte is not U+00FF
+        {QByteArray("caf\xE9 \xF3\xBF\xBF\xBD"), "caf", "Caf",
+         QByteArray("Caf\xE9 \xF3\xBF\xBF\xBD")},
+    };
+    for (const BytesCase& c : cases) {
+        const QString name = DecodeNativePath(c.name);
+        RegexReplacer replacer(QRegularExpression(U(c.pattern)), U(c.replacement));
+        QString out;
+        const RegexOutcome outcome = replacer.Replace(name, name.size(), out);
+        const bool same = c.expected == c.name;
+        EXPECT_EQ(outcome, same ? RegexOutcome::Unchanged : RegexOutcome::Changed)
+            << c.pattern << " on " << c.name.toHex(' ').toStdString();
+        EXPECT_EQ(EncodeNativePath(same ? name : out).toHex(' ').toStdString(),
+                  c.expected.toHex(' ').toStdString())
+            << c.pattern << " on " << c.name.toHex(' ').toStdString();
+    }
+}
+
+TEST(RegexReplacer, ReplacementGoesInAsItsOwnCharacters) {
+    // Characters of the last private-use plane in the replacement stay
+    // themselves beside the name's raw bytes.
+    const QString replacement = Raw(u"\U0010F8E9\U0010FFFD");
+    RegexReplacer replacer(QRegularExpression("caf"), replacement);
+    EXPECT_EQ(replacer.Replace(Raw(u"caf\xDCE9")), replacement + Raw(u"\xDCE9"));
+    EXPECT_EQ(replacer.Replace("cafe"), replacement + "e");
 }
 
 struct StemCase {
@@ -158,13 +211,13 @@ TEST(RegexReplacer, StemLengthIsWhereTheExtensionBegins) {
         EXPECT_EQ(StemLength(c.name, c.isFolder), c.stem) << c.name;
 }
 
-// A list long enough to be shared between two threads comes out exactly as
-// one replace per row, in row order, each row with its own name and kind.
+// A long list comes out exactly as one replace per row, each row with its
+// own name and kind, reporting as it goes and offering to stop.
 TEST(RegexPass, LongListMatchesRowByRowReplace) {
     TestWorkspace t;
     StoppingProgress progress(1000000);
     t.ws.progress = &progress;
-    const int rows = 25000;
+    const int rows = 5000;
     t.list.SetRedraw(false);
     for (int i = 0; i < rows; ++i) {
         const bool folder = i % 7 == 0;
@@ -182,7 +235,9 @@ TEST(RegexPass, LongListMatchesRowByRowReplace) {
 
     for (bool wholeName : {false, true}) {
         t.SetNames(before);
-        RegexPass(t.ws, pattern, "n\\1", wholeName);
+        const RegexPassResult result = RegexPass(t.ws, pattern, "n\\1", wholeName);
+        EXPECT_FALSE(result.stopped);
+        EXPECT_TRUE(result.gaveUp.empty());
         const QStringList after = t.Column(ColNewName);
         ASSERT_EQ(after.size(), rows);
         for (int i = 0; i < rows; ++i) {
@@ -199,7 +254,7 @@ TEST(RegexPass, LongListMatchesRowByRowReplace) {
     }
     ASSERT_FALSE(progress.dones.empty());
     for (size_t k = 0; k < progress.dones.size(); ++k) {
-        EXPECT_FALSE(progress.stoppable[k]);
+        EXPECT_TRUE(progress.stoppable[k]);
         EXPECT_LE(progress.dones[k], rows);
     }
     EXPECT_EQ(progress.finished, 2);

@@ -2,6 +2,7 @@
 
 #include "Columns.h"
 #include "ListEditing.h"
+#include "RegexPass.h"
 #include "TestWorkspace.h"
 #include "ToolCommands.h"
 
@@ -65,6 +66,66 @@ TEST(RegexReplaceCommand, CancelOrEmptyPatternChangesNothing) {
     OnRegexReplace(t.ws);
     EXPECT_EQ(t.Names(), QStringList({"a.txt"}));
     EXPECT_TRUE(t.prompts.messages.empty());
+}
+
+// A stem of many a's and a b: "(a+)+$" backtracks until the engine's match
+// limit stops it, a fraction of a second for each such row.
+QString Backtracking(const char* tag) {
+    return QString(25, u'a') + "b" + tag;
+}
+
+TEST(RegexReplaceCommand, RowsTheEngineGaveUpOnAreNamedAndKept) {
+    Rows t{"/p/" + Backtracking("1") + ".txt", "/p/aaa.txt", "/p/" + Backtracking("2") + ".jpg",
+           "/p/abc.txt"};
+    t.prompts.AnswerInput("(a+)+$", "x", 0);
+    t.prompts.messageAnswers = {IDOK};
+    OnRegexReplace(t.ws);
+    EXPECT_EQ(t.Names(), QStringList({Backtracking("1") + ".txt", "x.txt",
+                                      Backtracking("2") + ".jpg", "abc.txt"}));
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(t.prompts.messages[0].text,
+              U("정규식이 너무 복잡해 다음 2개 항목에는 적용하지 못했습니다. 이 항목의 이름은 "
+                "그대로 두었습니다.\n") +
+                  Backtracking("1") + ".txt\n" + Backtracking("2") + ".jpg");
+}
+
+TEST(RegexReplaceCommand, ManyRowsGivenUpOnAreCountedBeyondTheFirstFive) {
+    Rows t{U("/p/사진 0.jpg"), "/p/b", "/p/c", "/p/d", "/p/e", "/p/f", "/p/g"};
+    const QString raw = QString::fromUtf16(u"caf\xDCE9");
+    t.list.SetItemText(1, ColNewName, raw);
+    t.prompts.messageAnswers = {IDOK};
+    TellGaveUpRows(t.ws, {0, 1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    // Raw bytes are shown as U+FFFD.
+    EXPECT_EQ(t.prompts.messages[0].text,
+              U("정규식이 너무 복잡해 다음 7개 항목에는 적용하지 못했습니다. 이 항목의 이름은 "
+                "그대로 두었습니다.\n사진 0.jpg\ncaf\uFFFD\nc\nd\ne\n... 외 2개"));
+    TellGaveUpRows(t.ws, {});
+    EXPECT_EQ(t.prompts.messages.size(), 1u);  // none: nothing to tell
+}
+
+TEST(RegexReplaceCommand, StoppedBetweenSlowRowsChangesNothing) {
+    Rows t{"/p/a1.txt", "/p/" + Backtracking("1") + ".txt", "/p/" + Backtracking("2") + ".txt",
+           "/p/a2.txt"};
+    StoppingProgress progress(3);  // stops at its third report, before the third row
+    t.ws.progress = &progress;
+    t.prompts.AnswerInput("(a+)+$|\\d", "x", 0);
+    OnRegexReplace(t.ws);
+    // Each slow row is followed by a report: the user need not wait for the end.
+    EXPECT_EQ(progress.dones, std::vector<std::int64_t>({0, 1, 2}));
+    EXPECT_EQ(progress.stoppable, std::vector<bool>({true, true, true}));
+    EXPECT_EQ(progress.finished, 1);
+    // The first row was done before the stop; it too keeps its name, and
+    // nothing is said about the slow row already passed.
+    EXPECT_EQ(t.Names(), t.Present());
+    EXPECT_TRUE(t.prompts.messages.empty());
+
+    StoppingProgress onward(1000);
+    t.ws.progress = &onward;
+    t.prompts.AnswerInput("\\d", "x", 0);
+    OnRegexReplace(t.ws);
+    EXPECT_EQ(t.list.GetItemText(0, ColNewName), "ax.txt");  // the same list, run to its end
+    EXPECT_EQ(t.list.GetItemText(3, ColNewName), "ax.txt");
 }
 
 TEST(ChangeCaseCommand, EveryOptionOnFilesAndFolders) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "RegexReplacer.h"
 #include "ToolOps.h"
 
 namespace {
@@ -34,8 +35,9 @@ TEST(RegexReplace, ReplacesEveryMatchWithGroups) {
         {"Track 7", "(\\w+) (\\d)", "\\2 \\1", "7 Track"},
     };
     for (const RegexCase& c : cases)
-        EXPECT_EQ(RegexReplace(U(c.name), QRegularExpression(U(c.pattern)), U(c.replacement)),
-                  U(c.expected))
+        EXPECT_EQ(
+            RegexReplacer(QRegularExpression(U(c.pattern)), U(c.replacement)).Replace(U(c.name)),
+            U(c.expected))
             << c.name << " / " << c.pattern;
 }
 
@@ -48,19 +50,21 @@ TEST(RegexReplace, BadPatternNamesThePosition) {
     ASSERT_TRUE(star);
     EXPECT_TRUE(star->contains(U("1번째"))) << star->toStdString();
     // A bad pattern applied anyway leaves the name alone.
-    EXPECT_EQ(RegexReplace("abc", QRegularExpression("(b"), "x"), "abc");
+    EXPECT_EQ(RegexReplacer(QRegularExpression("(b"), "x").Replace("abc"), "abc");
 }
 
 TEST(RegexReplace, KeepsRawBytesAndStillMatchesAroundThem) {
     const QString name = Raw(u"caf\xDCE9 2020");
-    EXPECT_EQ(RegexReplace(name, QRegularExpression("\\d+"), "#"), Raw(u"caf\xDCE9 #"));
-    EXPECT_EQ(RegexReplace(name, QRegularExpression("^caf"), "Caf"), Raw(u"Caf\xDCE9 2020"));
+    EXPECT_EQ(RegexReplacer(QRegularExpression("\\d+"), "#").Replace(name), Raw(u"caf\xDCE9 #"));
+    EXPECT_EQ(RegexReplacer(QRegularExpression("^caf"), "Caf").Replace(name),
+              Raw(u"Caf\xDCE9 2020"));
     // A raw byte caught in a group comes back as the same byte.
-    EXPECT_EQ(RegexReplace(Raw(u"a\xDCFF-b"), QRegularExpression("(.)(.)-(.)"), "\\3\\2\\1"),
-              Raw(u"b\xDCFF"
-                  u"a"));
+    EXPECT_EQ(
+        RegexReplacer(QRegularExpression("(.)(.)-(.)"), "\\3\\2\\1").Replace(Raw(u"a\xDCFF-b")),
+        Raw(u"b\xDCFF"
+            u"a"));
     // Real characters beyond the BMP are untouched by the stand-ins.
-    EXPECT_EQ(RegexReplace(Raw(u"\xDCE9\U0001F600x"), QRegularExpression("x"), "y"),
+    EXPECT_EQ(RegexReplacer(QRegularExpression("x"), "y").Replace(Raw(u"\xDCE9\U0001F600x")),
               Raw(u"\xDCE9\U0001F600y"));
 }
 

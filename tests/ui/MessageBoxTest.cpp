@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -80,6 +81,27 @@ TEST(MessageBox, FitsTheScreenWithItsButtonInReach) {
         EXPECT_EQ(scrolls, c.scrolls);
         EXPECT_EQ(shown, c.text);
     }
+}
+
+// Screen readers meet the box as they meet a QMessageBox: an alert that says
+// its text. (Its announcement on showing goes through the platform's
+// accessibility bridge, which the headless platform does not have.)
+TEST(MessageBox, ScreenReadersMeetAnAlert) {
+    for (const Buttons buttons : {Buttons::Ok, Buttons::YesNo}) {
+        const QString text = U("이름을 바꿀까요?\n사진 01.jpg");
+        MessageDialog box(nullptr, U("Morvantix"), text, buttons);
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(alert->text(QAccessible::Name), U("Morvantix"));
+        EXPECT_EQ(alert->text(QAccessible::Value), text);
+        EXPECT_GE(alert->childCount(), 2);  // the text and the buttons are still there
+        MessageDialog untitled(nullptr, QString(), text, buttons);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&untitled)->text(QAccessible::Name), text);
+    }
+    // Other dialogs keep their own role.
+    QDialog plain;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&plain)->role(), QAccessible::Dialog);
 }
 
 // Esc and the close box cancel wherever there is something to cancel; a box

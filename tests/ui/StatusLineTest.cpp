@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "Columns.h"
 #include "CommandIds.h"
@@ -16,6 +17,7 @@
 #include "MainDialog.h"
 #include "MessageDialog.h"
 #include "ModalDriver.h"
+#include "Progress.h"
 #include "ScriptedPrompts.h"
 #include "TestDir.h"
 
@@ -29,14 +31,17 @@ QString CountPart(MainDialog& window) {
     return window.Status()->text().section(QStringLiteral(" · "), 0, 0);
 }
 
-// Renames slowly enough for the window to show its progress, and notes what
-// the status line says meanwhile.
+// Takes long enough over its first rename for the window to show its
+// progress, and notes what the status line says meanwhile.
 class SlowFileSystem : public PosixFileSystem {
   public:
     QLabel* status = nullptr;
+    int pauseMs = 0;
     QStringList seen;
     int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Progress shows once an interval passes without the window answering:
+        // a time is the only thing that brings it on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::exchange(pauseMs, 0)));
         if (status && (seen.isEmpty() || seen.back() != status->text()))
             seen.push_back(status->text());
         return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
@@ -55,6 +60,7 @@ TEST(StatusLine, ShowsTheCountAgainAfterALongPass) {
     SlowFileSystem fs;
     MainDialog window(&prompts, &clipboard, &fs);
     fs.status = window.Status();
+    fs.pauseMs = window.Ws().progress->IntervalMs() + 10;
     window.DropPaths(paths);
     ASSERT_EQ(window.List().GetItemCount(), 600);
     for (int i = 0; i < 600; ++i)
@@ -124,8 +130,9 @@ TEST(StatusLine, AQuickCommandAfterAPauseShowsNoProgress) {
     }
     window.show();
     qApp->installEventFilter(&watch);
+    // Idle for longer than the progress interval: a pause is what the test is about.
     QEventLoop idle;  // waits, as the window does between commands
-    QTimer::singleShot(200, &idle, &QEventLoop::quit);
+    QTimer::singleShot(4 * window.Ws().progress->IntervalMs(), &idle, &QEventLoop::quit);
     idle.exec();
     window.OnCommand(ID_RESTORE_NAMES);
     qApp->removeEventFilter(&watch);
