@@ -41,10 +41,3 @@ QString FormatFileTime(std::int64_t nanoseconds) {
                   static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
     return QString::fromLatin1(text);
 }
-
-QString GroupedCount(std::int64_t count) {
-    QString digits = QString::number(count);
-    for (qsizetype at = digits.size() - 3; at > (count < 0 ? 1 : 0); at -= 3)
-        digits.insert(at, u',');
-    return digits;
-}
