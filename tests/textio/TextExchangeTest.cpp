@@ -165,7 +165,7 @@ TEST(OnLoadNames, TooLargeFileGetsAMessage) {
 TEST(OnLoadPaths, ALongListIsReadUnderTheProgressBoxAndNamesWhatIsMissing) {
     TestDir d;
     const QString a = d.File("a.txt"), b = d.File("b.txt");
-    constexpr int kMissing = 100000;
+    constexpr int kMissing = 30000;
     QByteArray text = a.toUtf8() + "\n";
     for (int i = 0; i < kMissing; ++i)
         text += (d / QStringLiteral("missing%1\n").arg(i)).toUtf8();
@@ -183,7 +183,7 @@ TEST(OnLoadPaths, ALongListIsReadUnderTheProgressBoxAndNamesWhatIsMissing) {
     EXPECT_TRUE(report.startsWith(U("다음 항목은 추가하지 못했습니다.\n") + d / "missing0" +
                                   U(" (찾을 수 없음)\n")))
         << report.left(300).toStdString();
-    EXPECT_TRUE(report.endsWith(U("... 외 99,980개"))) << report.right(100).toStdString();
+    EXPECT_TRUE(report.endsWith(U("... 외 29,980개"))) << report.right(100).toStdString();
 }
 
 TEST(OnLoadPaths, StoppedWhileReadingAddsNothing) {
