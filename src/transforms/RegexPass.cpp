@@ -31,39 +31,44 @@ RegexPassResult RegexPass(Workspace& ws, const QRegularExpression& pattern,
     // New names are kept aside until the last row is done, so that a pass
     // stopped half-way leaves every row as it was.
     std::vector<std::pair<int, QString>> changes;
-    {
-        ProgressTicker ticker(ws.progress);
-        for (int i = 0; i < count; ++i) {
-            // A pattern that backtracks can take long on every row: the clock
-            // is looked at after each one, not after a few hundred.
-            if (!ticker.Poll(i, count, [&] {
-                    return QStringLiteral("처리중... %1 / %2")
-                        .arg(GroupedCount(i), GroupedCount(count));
-                })) {
-                result.stopped = true;
-                result.gaveUp.clear();
-                return result;
-            }
-            const QString& name = list.GetItemText(i, ColNewName);
-            const qsizetype length =
-                wholeName ? name.size() : StemLength(name, list.GetItemData(i)->isFolder);
-            QString changed;
-            switch (replacer.Replace(name, length, changed)) {
-                case RegexOutcome::Changed:
-                    changes.emplace_back(i, std::move(changed));
-                    break;
-                case RegexOutcome::GaveUp:
-                    result.gaveUp.push_back(i);
-                    break;
-                case RegexOutcome::Unchanged:
-                    break;
-            }
+    ProgressTicker ticker(ws.progress);
+    for (int i = 0; i < count; ++i) {
+        // A pattern that backtracks can take long on every row: the clock
+        // is looked at after each one, not after a few hundred.
+        if (!ticker.Poll(i, count, [&] {
+                return QStringLiteral("처리중... %1 / %2")
+                    .arg(GroupedCount(i), GroupedCount(count));
+            })) {
+            result.stopped = true;
+            result.gaveUp.clear();
+            return result;
+        }
+        const QString& name = list.GetItemText(i, ColNewName);
+        const qsizetype length =
+            wholeName ? name.size() : StemLength(name, list.GetItemData(i)->isFolder);
+        QString changed;
+        switch (replacer.Replace(name, length, changed)) {
+            case RegexOutcome::Changed:
+                changes.emplace_back(i, std::move(changed));
+                break;
+            case RegexOutcome::GaveUp:
+                result.gaveUp.push_back(i);
+                break;
+            case RegexOutcome::Unchanged:
+                break;
         }
     }
+    // Writing the names back cannot stop half-way; it goes on showing progress.
+    ProgressTicker writing(ws.progress, /*stoppable=*/false);
+    const auto total = std::int64_t(changes.size());
     list.SetRedraw(false);
-    for (auto& [row, name] : changes) {
+    for (std::int64_t k = 0; k < total; ++k) {
+        auto& [row, name] = changes[size_t(k)];
         list.SetItemText(row, ColNewName, name);
         name = QString();  // let go while it is at hand
+        writing.Tick(k, total, [&] {
+            return QStringLiteral("처리중... %1 / %2").arg(GroupedCount(k), GroupedCount(total));
+        });
     }
     list.SetRedraw(true);
     return result;

@@ -7,7 +7,10 @@
 enum class RegexOutcome {
     Unchanged,  // no match, or every match replaced by what it was
     Changed,
-    GaveUp,  // the engine stopped at its match limit: the name stays as it was
+    // The pattern could not be run on the name, in practice because the
+    // engine stopped at its match limit on the first search: the name stays
+    // as it was. (A later search that stops there ends the replacing, as in Qt.)
+    GaveUp,
 };
 
 // One pattern and its replacement for many names, through

@@ -253,10 +253,11 @@ TEST(RegexPass, LongListMatchesRowByRowReplace) {
         }
     }
     ASSERT_FALSE(progress.dones.empty());
-    for (size_t k = 0; k < progress.dones.size(); ++k) {
-        EXPECT_TRUE(progress.stoppable[k]);
-        EXPECT_LE(progress.dones[k], rows);
-    }
+    for (std::int64_t done : progress.dones)
+        EXPECT_LE(done, rows);
+    // The search can be stopped; writing the names back cannot.
+    EXPECT_TRUE(progress.stoppable.front());
+    EXPECT_FALSE(progress.stoppable.back());
     EXPECT_EQ(progress.finished, 2);
 }
 
