@@ -36,13 +36,13 @@ class StrictConverter {
         if (!m_converter)
             return std::nullopt;
         ucnv_reset(m_converter);
-        // CP949 and CP437 never give more UTF-16 units than bytes.
-        QString text(bytes.size(), Qt::Uninitialized);
+        // CP949 never gives more UTF-16 units than bytes; one more for the end.
+        QString text(bytes.size() + 1, Qt::Uninitialized);
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length =
             ucnv_toUChars(m_converter, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
                           bytes.constData(), int32_t(bytes.size()), &status);
-        if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || length > text.size())
+        if (U_FAILURE(status) || length > text.size())
             return std::nullopt;
         text.truncate(length);
         return text;
@@ -52,8 +52,8 @@ class StrictConverter {
         if (!m_converter)
             return std::nullopt;
         ucnv_reset(m_converter);
-        // A single-byte code page gives at most one byte a UTF-16 unit.
-        QByteArray bytes(text.size(), Qt::Uninitialized);
+        // A single-byte code page gives one byte a UTF-16 unit; one more for the end.
+        QByteArray bytes(text.size() + 1, Qt::Uninitialized);
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length = ucnv_fromUChars(m_converter, bytes.data(), int32_t(bytes.size()),
                                                reinterpret_cast<const UChar*>(text.constData()),

@@ -1,5 +1,8 @@
 #include "Romanize.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "SoundChanges.h"
 
 namespace {
@@ -63,42 +66,49 @@ const char* SurnameSpelling(char16_t syllable) {
     return nullptr;
 }
 
-bool IsVowelLetter(QChar c) {
-    return QStringView(u"aeiouwy").contains(c);
+bool IsVowelLetter(char c) {
+    return std::string_view("aeiouwy").find(c) != std::string_view::npos;
 }
 
 // Where the rules allow a hyphen: where the letters could be split into
 // syllables another way (중앙 jung-ang, 반구대 ban-gudae, 세운 se-un).
-bool Ambiguous(QStringView before, QStringView after) {
-    if (before.isEmpty() || after.isEmpty())
+bool Ambiguous(std::string_view before, std::string_view after) {
+    if (before.empty() || after.empty())
         return false;
-    const QChar last = before.back(), first = after.front();
-    if (last == u'n' && first == u'g')
+    const char last = before.back(), first = after.front();
+    if (last == 'n' && first == 'g')
         return true;
     if (!IsVowelLetter(first))
         return false;
     if (!IsVowelLetter(last))
         return true;  // a final before a vowel reads as the next initial
-    static constexpr const char16_t* kDigraphs[] = {u"ae", u"eo", u"eu", u"oe", u"ui"};
-    const char16_t pair[] = {last.unicode(), first.unicode(), 0};
-    for (const char16_t* digraph : kDigraphs)
-        if (std::u16string_view(digraph) == pair)
+    const char pair[] = {last, first, 0};
+    for (const char* digraph : {"ae", "eo", "eu", "oe", "ui"})
+        if (std::string_view(digraph) == pair)
             return true;
     return false;
 }
 
+// The letters of each syllable, built in place: a million names make
+// several million syllables.
 void AppendSyllables(QString& out, const SoundedWord& syllables, bool hyphens) {
-    QString previous;
+    char previous[12] = "";
     int previousFinal = None;
     for (const Syllable& s : syllables) {
-        QString letters;
-        letters += s.initial == R && previousFinal == FL ? "l" : kInitials[s.initial];
-        letters += QLatin1String(kMedials[s.medial]);
-        letters += QLatin1String(FinalLetters(s.final));
-        if (hyphens && Ambiguous(previous, letters))
+        char letters[12];
+        std::size_t length = 0;
+        auto add = [&](const char* part) {
+            while (*part)
+                letters[length++] = *part++;
+        };
+        add(s.initial == R && previousFinal == FL ? "l" : kInitials[s.initial]);
+        add(kMedials[s.medial]);
+        add(FinalLetters(s.final));
+        letters[length] = 0;
+        if (hyphens && Ambiguous(previous, std::string_view(letters, length)))
             out += u'-';
-        out += letters;
-        previous = letters;
+        out += QLatin1String(letters, qsizetype(length));
+        std::memcpy(previous, letters, length + 1);
         previousFinal = s.final;
     }
 }

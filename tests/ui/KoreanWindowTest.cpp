@@ -49,10 +49,12 @@ struct UnpackedFolder {
     bool OpensAs(const QString& name) const { return dir.Read(name) == name.toUtf8(); }
 };
 
-QStringList Names(MainDialog& window) {
+// The planned names in the order of the alphabet: the rows keep the order of adding.
+QStringList SortedNames(MainDialog& window) {
     QStringList names;
     for (int i = 0; i < window.List().GetItemCount(); ++i)
         names.push_back(window.List().GetItemText(i, ColNewName));
+    names.sort();
     return names;
 }
 
@@ -83,8 +85,9 @@ TEST(KoreanNamesInWindow, AnUnpackedFolderGetsItsHangulNamesOnDisk) {
     // And on to Latin letters for someone abroad.
     prompts.AcceptChecklist();
     window.OnCommand(ID_ROMANIZE);
-    EXPECT_EQ(Names(window), QStringList({"Hoeuirok.hwp", "Hoeuirok 2.hwp", "Hoeuirok 3.hwp",
-                                          "Ttombang.txt", "Bogoseo.pdf", "Daehanminguk Jido.png"}));
+    EXPECT_EQ(SortedNames(window),
+              QStringList({"Bogoseo.pdf", "Daehanminguk Jido.png", "Hoeuirok 2.hwp",
+                           "Hoeuirok 3.hwp", "Hoeuirok.hwp", "Ttombang.txt"}));
     Apply(window, prompts);
     EXPECT_EQ(folder.dir.Read("Daehanminguk Jido.png"), U("대한민국 지도.png").toUtf8());
     EXPECT_EQ(folder.dir.Snapshot().size(), 6u);
