@@ -130,6 +130,12 @@ void BenchKorean(int n) {
                              }));
         }
         Report(op.name, n, program, floor, 1.0);
+        // One row of each kind, to see the work was done.
+        QStringList shown;
+        for (int row = 0; row < std::min(n, 5); ++row)
+            shown.push_back(r.list.GetItemText(row, ColNewName));
+        std::printf("%-34s e.g. %s\n", "",
+                    qPrintable(DisplayPath(shown.join(QStringLiteral(" | ")))));
     }
 }
 
