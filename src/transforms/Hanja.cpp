@@ -53,9 +53,14 @@ struct Gathered {
     QHash<QString, QString> words;  // the base reading so far
     QSet<QString> sinoReadings;
     QHash<char32_t, QStringList> letters;
-    // How often each reading of a character stands after a word's first character.
-    QHash<char32_t, QHash<char16_t, int>> innerCounts;
+    // How often each reading of a character stands after a word's first
+    // character, by CountKey: one flat table is much quicker to fill.
+    QHash<quint64, int> innerCounts;
 };
+
+quint64 CountKey(char32_t letter, char16_t syllable) {
+    return (quint64(letter) << 16) | syllable;
+}
 
 void Gather(Gathered& g, const QString& reading, const QString& hanja) {
     if (!IsHangulText(reading))
@@ -75,7 +80,7 @@ void Gather(Gathered& g, const QString& reading, const QString& hanja) {
     else if (WithWordInitialForm(reading) == *known)
         *known = reading;
     for (std::size_t i = 1; i < letters.size(); ++i)
-        ++g.innerCounts[letters[i]][reading[qsizetype(i)].unicode()];
+        ++g.innerCounts[CountKey(letters[i], reading[qsizetype(i)].unicode())];
 }
 
 }  // namespace
@@ -91,6 +96,8 @@ std::unique_ptr<HanjaDictionary> HanjaDictionary::Load(const QString& path) {
         return nullptr;
     const QByteArray content = file.readAll();
     Gathered g;
+    g.words.reserve(1 << 18);  // Debian's file holds some 234,000 words
+    g.sinoReadings.reserve(1 << 18);
     qsizetype at = 0;
     while (at < content.size()) {
         qsizetype end = content.indexOf('\n', at);
@@ -116,11 +123,10 @@ std::unique_ptr<HanjaDictionary> HanjaDictionary::Load(const QString& path) {
     for (auto it = dictionary->m_words.cbegin(); it != dictionary->m_words.cend(); ++it)
         dictionary->m_longestWord = std::max(dictionary->m_longestWord, int(it.key().size()));
     for (auto it = g.letters.cbegin(); it != g.letters.cend(); ++it) {
-        const QHash<char16_t, int> counts = g.innerCounts.value(it.key());
         QString best;
         int bestCount = 0;
         for (const QString& reading : it.value()) {
-            const int count = counts.value(reading[0].unicode());
+            const int count = g.innerCounts.value(CountKey(it.key(), reading[0].unicode()));
             if (count > bestCount)
                 best = reading, bestCount = count;
         }
