@@ -28,6 +28,14 @@ class ScriptedBenchPrompts : public Prompts {
         r.m_nOption = r.m_options.isEmpty() ? -1 : answer.option;
         return IDOK;
     }
+    // Options as they are offered and every proposed change kept; the states
+    // given in `checks`, when set, replace the offered ones.
+    std::vector<bool> checks;
+    int RunChecklist(ChecklistRequest& r) override {
+        if (!checks.empty() && checks.size() == r.m_checked.size())
+            r.m_checked = checks;
+        return IDOK;
+    }
     std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override {
         return {};
     }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev libqt6svg6 qt6-translations-l10n
-      fonts-nanum adwaita-icon-theme shared-mime-info)
+      fonts-nanum adwaita-icon-theme shared-mime-info libhangul-data)
 case "${1:-run}" in
   test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;

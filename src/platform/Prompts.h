@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Results of modal prompts, numbered as the program has always numbered them.
 enum DialogResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
@@ -31,6 +32,14 @@ struct InputRequest {
     }
 };
 
+// A list of lines, each with a tick box: options to turn on or off, or
+// proposed changes to keep or drop. m_checked holds one state a line, in and out.
+struct ChecklistRequest {
+    QString m_strPrompt;
+    QStringList m_items;
+    std::vector<bool> m_checked;
+};
+
 // Everything modal goes through here: message boxes, the parameter dialog,
 // file dialogs and the folder picker. The window implements it with real
 // dialogs; tests answer from a script.
@@ -44,6 +53,8 @@ class Prompts {
     virtual int MessageBox(const QString& text, Buttons buttons, const QString& caption = {}) = 0;
     // Runs the parameter dialog; fills the request's values and option on IDOK.
     virtual int RunInput(InputRequest& request) = 0;
+    // Runs the tick-box list; fills the request's states on IDOK.
+    virtual int RunChecklist(ChecklistRequest& request) = 0;
     // Open dialog; no value when cancelled.
     virtual std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,
                                                  bool several) = 0;

@@ -1,8 +1,9 @@
-// Regular-expression replace, letter case and composing decomposed text.
+// Regular-expression replace, letter case and composing decomposed text and loose jamo.
 #include "ToolCommands.h"
 
 #include <QRegularExpression>
 
+#include "Jamo.h"
 #include "Prompts.h"
 #include "RegexPass.h"
 #include "RowPasses.h"
@@ -68,5 +69,15 @@ void OnChangeCase(Workspace& ws) {
 }
 
 void OnComposeNfc(Workspace& ws) {
+    ChecklistRequest request;
+    request.m_strPrompt = QStringLiteral("풀어쓴 한글(NFD)을 보통의 한글(NFC)로 합칩니다.");
+    request.m_items = {QStringLiteral("자모 낱자 합치기")};
+    request.m_checked = {false};
+    if (ws.prompts.RunChecklist(request) != IDOK || request.m_checked.size() != 1)
+        return;
+    if (request.m_checked[0]) {
+        NamePass(ws, [](const QString& name, bool, int) { return JoinJamo(ComposeNfc(name)); });
+        return;
+    }
     NamePass(ws, [](const QString& name, bool, int) { return ComposeNfc(name); });
 }

@@ -3,6 +3,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "EntryRows.h"
+#include "KoreanCommands.h"
 #include "ListEditing.h"
 #include "Prompts.h"
 #include "Sorting.h"
@@ -67,6 +68,10 @@ constexpr CommandInfo kCommands[] = {
     {ID_REGEX_REPLACE, "정규식 바꾸기", R::Rows, T::None, "regex-replace", OnRegexReplace},
     {ID_CHANGE_CASE, "대소문자 바꾸기", R::Rows, T::None, "change-case", OnChangeCase},
     {ID_COMPOSE_NFC, "한글 자모 합치기 (NFC)", R::Rows, T::None, "compose-nfc", OnComposeNfc},
+    {ID_FIX_BROKEN_HANGUL, "깨진 한글 이름 고치기", R::Rows, T::None, "fix-broken-hangul",
+     OnFixBrokenHangul},
+    {ID_HANJA_TO_HANGUL, "한자를 한글로", R::Rows, T::None, "hanja-to-hangul", OnHanjaToHangul},
+    {ID_ROMANIZE, "로마자로 바꾸기", R::Rows, T::None, "romanize", OnRomanize},
 };
 
 struct CommandTip {
@@ -77,6 +82,10 @@ constexpr CommandTip kToolTips[] = {
     {ID_REGEX_REPLACE, "정규식에 맞는 부분을 바꿉니다. \\1~\\9는 괄호로 묶은 부분입니다."},
     {ID_CHANGE_CASE, "이름이나 확장자의 대소문자를 바꿉니다."},
     {ID_COMPOSE_NFC, "맥에서 온 풀어쓴 한글(NFD)을 보통의 한글(NFC)로 합칩니다."},
+    {ID_FIX_BROKEN_HANGUL,
+     "한국어 윈도우의 압축 파일에서 깨져 나온 이름(CP949)을 한글로 고칩니다."},
+    {ID_HANJA_TO_HANGUL, "이름의 한자를 한글 독음으로 바꿉니다."},
+    {ID_ROMANIZE, "한글을 국어의 로마자 표기법에 따라 로마자로 바꿉니다."},
 };
 
 constexpr int kFileMenu[] = {ID_ADD_FILES,
@@ -105,7 +114,8 @@ constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,
                               ID_EXT_DELETE,    ID_EXT_ADD,      ID_EXT_CHANGE,      0,
                               ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER};
 
-constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE, ID_CHANGE_CASE, ID_COMPOSE_NFC};
+constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE,     ID_CHANGE_CASE,     ID_COMPOSE_NFC,
+                                  ID_FIX_BROKEN_HANGUL, ID_HANJA_TO_HANGUL, ID_ROMANIZE};
 
 // One menu a line, in the order of the bar.
 // clang-format off

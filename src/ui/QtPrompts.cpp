@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+#include "ChecklistDialog.h"
 #include "FolderPicker.h"
 #include "InputDialog.h"
 #include "MessageDialog.h"
@@ -39,6 +40,18 @@ int QtPrompts::RunInput(InputRequest& request) {
         request.m_strValue2 = dialog.m_strValue2;
         request.m_nOption = dialog.m_nOption;
     }
+    return result;
+}
+
+int QtPrompts::RunChecklist(ChecklistRequest& request) {
+    CloseProgress();
+    ChecklistDialog dialog(m_owner);
+    dialog.m_strPrompt = request.m_strPrompt;
+    dialog.m_items = request.m_items;
+    dialog.m_checked = request.m_checked;
+    const int result = dialog.DoModal();
+    if (result == IDOK)
+        request.m_checked = dialog.m_checked;
     return result;
 }
 

@@ -17,6 +17,7 @@ class QtPrompts : public Prompts {
     void SetProgress(Progress* progress) { m_progress = progress; }
     int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
     int RunInput(InputRequest& request) override;
+    int RunChecklist(ChecklistRequest& request) override;
     std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,
                                          bool several) override;
     std::optional<QString> SaveFile(const QString& title, const QString& filter,

@@ -15,6 +15,22 @@ void ScriptedPrompts::CancelInput() {
     inputAnswers.push_back([](InputRequest&) { return IDCANCEL; });
 }
 
+void ScriptedPrompts::AcceptChecklist() {
+    checklistAnswers.push_back([](ChecklistRequest&) { return IDOK; });
+}
+
+void ScriptedPrompts::AnswerChecklist(const std::vector<bool>& checked) {
+    checklistAnswers.push_back([=](ChecklistRequest& r) {
+        EXPECT_EQ(r.m_checked.size(), checked.size());
+        r.m_checked = checked;
+        return IDOK;
+    });
+}
+
+void ScriptedPrompts::CancelChecklist() {
+    checklistAnswers.push_back([](ChecklistRequest&) { return IDCANCEL; });
+}
+
 int ScriptedPrompts::MessageBox(const QString& text, Buttons buttons, const QString& caption) {
     messages.push_back({text, caption, buttons});
     if (messageAnswers.empty())
@@ -32,6 +48,17 @@ int ScriptedPrompts::RunInput(InputRequest& request) {
     }
     auto answer = std::move(inputAnswers.front());
     inputAnswers.pop_front();
+    return answer(request);
+}
+
+int ScriptedPrompts::RunChecklist(ChecklistRequest& request) {
+    checklists.push_back(request);
+    if (checklistAnswers.empty()) {
+        ADD_FAILURE() << "unscripted checklist: " << request.m_strPrompt.toStdString();
+        return IDCANCEL;
+    }
+    auto answer = std::move(checklistAnswers.front());
+    checklistAnswers.pop_front();
     return answer(request);
 }
 

@@ -22,20 +22,28 @@ class ScriptedPrompts : public Prompts {
     std::deque<int> messageAnswers;
     // Each input answer fills the request and returns IDOK or IDCANCEL.
     std::deque<std::function<int(InputRequest&)>> inputAnswers;
+    // Each checklist answer may change the states and returns IDOK or IDCANCEL.
+    std::deque<std::function<int(ChecklistRequest&)>> checklistAnswers;
     std::deque<std::optional<QStringList>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QString>> folderAnswers;
 
     std::vector<Message> messages;
     std::vector<InputRequest> inputs;
-    QStringList titles;  // titles of file dialogs and the folder picker
+    std::vector<ChecklistRequest> checklists;  // as they were shown
+    QStringList titles;                        // titles of file dialogs and the folder picker
 
     // Convenience: OK with these values and option.
     void AnswerInput(const QString& value1, const QString& value2 = {}, int option = 0);
     void CancelInput();
+    // Convenience: OK with the states as shown, or with these states.
+    void AcceptChecklist();
+    void AnswerChecklist(const std::vector<bool>& checked);
+    void CancelChecklist();
 
     int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
     int RunInput(InputRequest& request) override;
+    int RunChecklist(ChecklistRequest& request) override;
     std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,
                                          bool several) override;
     std::optional<QString> SaveFile(const QString& title, const QString& filter,

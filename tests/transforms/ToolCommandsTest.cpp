@@ -159,12 +159,32 @@ TEST(ChangeCaseCommand, EveryOptionOnFilesAndFolders) {
 TEST(ComposeNfcCommand, MacNamesBecomeOrdinaryOnesOthersStay) {
     const QString nfd = QString::fromUtf16(u"\u1109\u1161\u110C\u1175\u11AB 01.jpg");  // 사진 01
     const QString raw = QString::fromUtf16(u"caf\xDCE9 \u1100\u1161.txt");
-    Rows t{"/p/" + nfd, U("/p/사진 02.jpg"), "/p/" + raw, "/p/plain.txt"};
+    Rows t{"/p/" + nfd, U("/p/사진 02.jpg"), "/p/" + raw, "/p/plain.txt", U("/p/ㅂㅗㄱㅗㅅㅓ.pdf")};
+    t.prompts.AcceptChecklist();
     OnComposeNfc(t.ws);
-    EXPECT_TRUE(t.prompts.inputs.empty());  // it asks nothing
+    EXPECT_TRUE(t.prompts.inputs.empty());
+    // Its one option, off unless ticked.
+    ASSERT_EQ(t.prompts.checklists.size(), 1u);
+    EXPECT_EQ(t.prompts.checklists[0].m_items, QStringList({U("자모 낱자 합치기")}));
+    EXPECT_EQ(t.prompts.checklists[0].m_checked, std::vector<bool>({false}));
     EXPECT_EQ(t.Names(), QStringList({U("사진 01.jpg"), U("사진 02.jpg"),
-                                      QString::fromUtf16(u"caf\xDCE9 가.txt"), "plain.txt"}));
+                                      QString::fromUtf16(u"caf\xDCE9 가.txt"), "plain.txt",
+                                      U("ㅂㅗㄱㅗㅅㅓ.pdf")}));
     RestoreNames(t.ws);
-    EXPECT_EQ(t.Names(), QStringList({nfd, U("사진 02.jpg"), raw, "plain.txt"}));
+    EXPECT_EQ(t.Names(),
+              QStringList({nfd, U("사진 02.jpg"), raw, "plain.txt", U("ㅂㅗㄱㅗㅅㅓ.pdf")}));
+}
+
+TEST(ComposeNfcCommand, LooseJamoJoinWhenAskedAndCancelChangesNothing) {
+    const QString nfd = QString::fromUtf16(u"\u1112\u1161\u11AB ㅎㅏㄴㄱㅡㄹ.txt");
+    Rows t{"/p/" + nfd, U("/p/ㅂㅗㄱㅗㅅㅓ.pdf"), U("/p/ㅋㅋ.txt")};
+    t.prompts.CancelChecklist();
+    OnComposeNfc(t.ws);
+    EXPECT_EQ(t.Names(), t.Present());
+    t.prompts.AnswerChecklist({true});
+    OnComposeNfc(t.ws);
+    EXPECT_EQ(t.Names(), QStringList({U("한 한글.txt"), U("보고서.pdf"), U("ㅋㅋ.txt")}));
+    RestoreNames(t.ws);
+    EXPECT_EQ(t.Names(), t.Present());
 }
 }  // namespace

@@ -42,9 +42,11 @@ TEST(ToolsMenu, StandsAfterTheFunctionsMenuWithPicturesAndTooltips) {
         EXPECT_FALSE(a->isEnabled());  // nothing to act on yet
     }
     EXPECT_EQ(texts,
-              QStringList({U("정규식 바꾸기"), U("대소문자 바꾸기"), U("한글 자모 합치기 (NFC)")}));
+              QStringList({U("정규식 바꾸기"), U("대소문자 바꾸기"), U("한글 자모 합치기 (NFC)"),
+                           U("깨진 한글 이름 고치기"), U("한자를 한글로"), U("로마자로 바꾸기")}));
     EXPECT_EQ(w.dialog.Action(ID_REGEX_REPLACE), menu->actions()[0]);
     EXPECT_EQ(w.dialog.Action(ID_COMPOSE_NFC), menu->actions()[2]);
+    EXPECT_EQ(w.dialog.Action(ID_ROMANIZE), menu->actions()[5]);
 }
 
 TEST(PlanMarksInWindow, RowsAndStatusFollowEveryCommand) {
@@ -119,6 +121,7 @@ TEST(PlanMarksInWindow, DecomposedHangulIsAHintAndComposingClearsIt) {
     w.dialog.DropPaths({path});
     EXPECT_EQ(w.Status(), U("1 개 · 바뀔 이름 0개 · 문제 0개 · 풀어쓴 한글 1개"));
     EXPECT_EQ(w.Cell(0, Qt::BackgroundRole).value<QColor>(), QColor(255, 243, 196));
+    w.prompts.AcceptChecklist();
     w.dialog.OnCommand(ID_COMPOSE_NFC);
     EXPECT_EQ(w.List().GetItemText(0, ColNewName), U("한글.txt"));
     // The present name still holds the jamo until the apply.

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+
+#include "BrokenHangul.h"
+#include "Hanja.h"
+#include "Jamo.h"
+#include "NativePath.h"
+#include "QtPrinters.h"
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Text in a code page through ICU, the way a Korean Windows wrote it.
+QByteArray Encode(const char* codePage, const QString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    QByteArray bytes(text.size() * 4, '\0');
+    const int32_t n = ucnv_convert(codePage, "UTF-16LE", bytes.data(), int32_t(bytes.size()),
+                                   reinterpret_cast<const char*>(text.utf16()),
+                                   int32_t(text.size() * 2), &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << codePage;
+    bytes.truncate(n);
+    return bytes;
+}
+QString Decode(const char* codePage, const QByteArray& bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    QByteArray utf16(bytes.size() * 4 + 2, '\0');
+    const int32_t n = ucnv_convert("UTF-16LE", codePage, utf16.data(), int32_t(utf16.size()),
+                                   bytes.constData(), int32_t(bytes.size()), &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << codePage;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), n / 2);
+}
+
+// What an unpacker leaves: the CP949 bytes themselves, or those bytes read
+// as CP437 or Latin-1 and written again in UTF-8.
+QString RawCp949(const QString& name) {
+    return DecodeNativePath(Encode("windows-949", name));
+}
+QString Cp437Mangled(const QString& name) {
+    return Decode("ibm-437", Encode("windows-949", name));
+}
+QString Latin1Mangled(const QString& name) {
+    return QString::fromLatin1(Encode("windows-949", name));
+}
+
+TEST(BrokenHangul, EveryBrokenShapeComesBackAndOtherNamesStay) {
+    const QString meeting = U("회의록.hwp"), rare = U("똠방각하 (최종)·v2.txt");
+    ASSERT_EQ(Encode("windows-949", meeting), QByteArray("\xC8\xB8\xC0\xC7\xB7\xCF.hwp"));
+    EXPECT_EQ(Cp437Mangled(meeting), U("╚╕└╟╖╧.hwp"));
+    EXPECT_EQ(Latin1Mangled(meeting), U("È¸ÀÇ·Ï.hwp"));
+    struct Case {
+        const char* what;
+        QString name;
+        std::optional<QString> mended;
+    };
+    const Case cases[] = {
+        {"raw CP949", RawCp949(meeting), meeting},
+        {"raw CP949 beyond EUC-KR", RawCp949(rare), rare},
+        {"CP437-mangled", Cp437Mangled(meeting), meeting},
+        {"CP437-mangled beyond EUC-KR", Cp437Mangled(rare), rare},
+        {"Latin-1-mangled", Latin1Mangled(meeting), meeting},
+        {"Latin-1-mangled beyond EUC-KR", Latin1Mangled(rare), rare},
+        {"already right", meeting, std::nullopt},
+        {"ASCII", U("report 2024.txt"), std::nullopt},
+        {"Latin-1 bytes of French", DecodeNativePath("caf\xE9.txt"), std::nullopt},
+        {"CP1251 bytes of Russian", DecodeNativePath("\xCF\xF0\xE8\xE2\xE5\xF2.txt"), std::nullopt},
+        {"UTF-8 Japanese", U("テスト.txt"), std::nullopt},
+        {"UTF-8 French", U("café.txt"), std::nullopt},
+        {"UTF-8 Greek", U("Ελλάδα.txt"), std::nullopt},
+        {"CP949 Hanja", RawCp949(U("大韓.txt")), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MendBrokenHangul(c.name), c.mended) << c.what;
+}
+
+TEST(BrokenHangul, WrongGuessesAreToldByHangulBetweenLatinLetters) {
+    const std::optional<QString> naive = MendBrokenHangul(U("naïve.txt"));
+    ASSERT_TRUE(naive.has_value());
+    EXPECT_EQ(*naive, U("na땦e.txt"));
+    EXPECT_TRUE(HangulGluedBetweenLatin(*naive));
+    EXPECT_FALSE(HangulGluedBetweenLatin(U("회의록.hwp")));
+    EXPECT_FALSE(HangulGluedBetweenLatin(U("a회의록")));
+    EXPECT_FALSE(HangulGluedBetweenLatin(U("report_회의록_v2")));
+    EXPECT_TRUE(HangulGluedBetweenLatin(U("x회의록y")));
+}
+
+TEST(Jamo, LooseJamoJoinIntoSyllables) {
+    struct Case {
+        const char* typed;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"ㅂㅗㄱㅗㅅㅓ.pdf", "보고서.pdf"},    // no finals
+        {"ㅎㅏㄴㄱㅡㄹ", "한글"},              // finals
+        {"ㄷㅏㄹㄱ ㅇㅣㅆㅇㅓ", "달ㄱ 있어"},  // two consonants make no double final
+        {"ㅇㅏㄴㅈㅏ", "안자"},                // a final goes to the next syllable's start
+        {"ㄱㅏㄳㅏ", "갃ㅏ"},                  // ㄳ never starts a syllable
+        {"ㅋㅋㅋ ㅠㅠ", "ㅋㅋㅋ ㅠㅠ"},        // no syllable: they stay
+        {"ㄸㅏㄸ", "따ㄸ"},                    // ㄸ is never a final
+        {"abcㄱㅏ한ㅏ", "abc가한ㅏ"},
+        {"ㅘ", "ㅘ"},
+        {"ㄱㅘㄴ", "관"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinJamo(U(c.typed)), U(c.joined)) << c.typed;
+    const QString raw = QString::fromUtf16(u"\xDCC8ㄱㅏ\xDCB8");
+    EXPECT_EQ(JoinJamo(raw), QString::fromUtf16(u"\xDCC8가\xDCB8"));
+}
+
+TEST(Jamo, InitialSoundRule) {
+    const char* cases[][2] = {{"리", "이"}, {"락", "낙"}, {"녀", "여"}, {"룡", "용"},
+                              {"로", "노"}, {"뇨", "요"}, {"가", "가"}, {"나", "나"}};
+    for (auto& c : cases)
+        EXPECT_EQ(QChar(WordInitialForm(U(c[0])[0].unicode())), U(c[1])[0]) << c[0];
+}
+
+TEST(Hanja, WordsFirstThenCharactersWithTheInitialSoundRule) {
+    const HanjaDictionary* dictionary = SharedHanjaDictionary();
+    ASSERT_NE(dictionary, nullptr) << "libhangul-data is needed";
+    struct Case {
+        const char* hanja;
+        const char* hangul;
+    };
+    const Case cases[] = {
+        {"大韓民國.txt", "대한민국.txt"},
+        {"李", "이"},          // one character at a word's start
+        {"行李", "행리"},      // and after another
+        {"樂園", "낙원"},      // a word at the start
+        {"失樂園", "실낙원"},  // a word of its own in the dictionary
+        {"快樂", "쾌락"},
+        {"李 來", "이 내"},
+        {"2024年 會議錄", "2024년 회의록"},
+        {"部長(女).doc", "부장(여).doc"},
+        {"no hanja", "no hanja"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dictionary->Read(U(c.hanja)), U(c.hangul)) << c.hanja;
+    // A raw byte counts as a letter of the word, as in the letter-case command.
+    const QString raw = QString::fromUtf16(u"\xDCC8李 \xDCC8");
+    EXPECT_EQ(dictionary->Read(raw), QString::fromUtf16(u"\xDCC8리 \xDCC8"));
+    EXPECT_TRUE(dictionary->IsSinoKoreanWord(U("금요일")));
+    EXPECT_FALSE(dictionary->IsSinoKoreanWord(U("학여울")));
+}
+
+TEST(Hanja, AMissingOrEmptyFileGivesNoDictionary) {
+    EXPECT_EQ(HanjaDictionary::Load(QStringLiteral("/nonexistent/hanja.txt")), nullptr);
+    EXPECT_EQ(HanjaDictionary::Load(QStringLiteral("/dev/null")), nullptr);
+}
+}  // namespace
