@@ -67,6 +67,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_REGEX_REPLACE, "정규식 바꾸기", R::Rows, T::None, "regex-replace", OnRegexReplace},
     {ID_CHANGE_CASE, "대소문자 바꾸기", R::Rows, T::None, "change-case", OnChangeCase},
     {ID_COMPOSE_NFC, "한글 자모 합치기 (NFC)", R::Rows, T::None, "compose-nfc", OnComposeNfc},
+    // The window runs these two itself: they need the list's sequence of steps.
+    {ID_SAVE_PRESET, "프리셋 저장…", R::Always, T::None, nullptr, nullptr},
+    {ID_APPLY_PRESET, "프리셋 적용…", R::Always, T::None, nullptr, nullptr},
 };
 
 struct CommandTip {
@@ -105,7 +108,8 @@ constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,
                               ID_EXT_DELETE,    ID_EXT_ADD,      ID_EXT_CHANGE,      0,
                               ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER};
 
-constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE, ID_CHANGE_CASE, ID_COMPOSE_NFC};
+constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE, ID_CHANGE_CASE, ID_COMPOSE_NFC, 0,
+                                  ID_SAVE_PRESET,   ID_APPLY_PRESET};
 
 // One menu a line, in the order of the bar.
 // clang-format off
