@@ -66,11 +66,11 @@ int RunHistory(bool json) {
                    ",\"finished\":" + (j.ended ? "true" : "false") +
                    ",\"journal\":" + JsonString(path) + "}\n";
         } else {
-            out += (QStringLiteral("%1  파일 %2개").arg(when, GroupedCount(moves)) +
-                    (j.ended ? QString() : QStringLiteral(" (끝나지 않은 채 멈춤)")) + u"  " +
-                    DisplayPath(path))
-                       .toUtf8() +
-                   '\n';
+            const QString unfinished =
+                j.ended ? QString() : QStringLiteral(" (끝나지 않은 채 멈춤)");
+            out += QStringLiteral("%1  파일 %2개%3  %4\n")
+                       .arg(when, GroupedCount(moves), unfinished, DisplayPath(path))
+                       .toUtf8();
         }
     }
     std::fwrite(out.constData(), 1, out.size(), stdout);

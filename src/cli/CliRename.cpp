@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <climits>
+#include <cstdlib>
 
 #include "AddFiles.h"
 #include "ApplyJournal.h"
@@ -34,10 +35,19 @@ QString WorkingFolder() {
     return ::getcwd(buffer, sizeof buffer) ? DecodeNativePath(QByteArrayView(buffer)) : QString();
 }
 
+// The path from the root; "." and ".." at its end become the folder they name,
+// as adding takes the last part of a path as the item's own name.
 QString Absolute(const QString& path, const QString& cwd) {
-    if (path.startsWith(kPathSeparator))
-        return path;
-    return cwd.endsWith(kPathSeparator) ? cwd + path : cwd + kPathSeparator + path;
+    QString absolute = path.startsWith(kPathSeparator) ? path
+                       : cwd.endsWith(kPathSeparator)  ? cwd + path
+                                                       : cwd + kPathSeparator + path;
+    const QString last = absolute.section(kPathSeparator, -1);
+    if (last == QLatin1String(".") || last == QLatin1String("..")) {
+        char resolved[PATH_MAX];
+        if (::realpath(EncodeNativePath(absolute).constData(), resolved))
+            absolute = DecodeNativePath(QByteArrayView(resolved));
+    }
+    return absolute;
 }
 
 // The paths of a --from file, one a line or NUL-separated; false when it cannot be read.
@@ -184,17 +194,17 @@ int RunRename(const CliArguments& args) {
     AddBatch(ws, paths);
     if (PrintMessages(prompts))
         return kError;  // something could not be added: the list is not what was asked
-    if (CliProgress::Interrupted()) {
-        PrintError(QStringLiteral("중단하였습니다. 아무것도 바꾸지 않았습니다."));
-        return kError;
-    }
     if (RunSteps(ws, args.steps) < args.steps.size() || PrintMessages(prompts)) {
         PrintMessages(prompts);
         return kUsage;
     }
-
     FolderListingCache disk(fs);
     const PlanSummary summary = MarkRows(list, disk);
+    // A pass stopped half-way leaves a plan nobody asked for: nothing of it runs.
+    if (CliProgress::Interrupted()) {
+        PrintError(QStringLiteral("중단하였습니다. 아무것도 바꾸지 않았습니다."));
+        return kError;
+    }
     if (!args.apply) {
         PrintPlan(list, args.json, false);
         return summary.problems > 0 ? kPlanProblems : kDone;

@@ -3,6 +3,7 @@
 #include "StepCommands.h"
 
 int RecordingPrompts::MessageBox(const QString& text, Buttons buttons, const QString& caption) {
+    m_messaged = true;
     return m_inner.MessageBox(text, buttons, caption);
 }
 

@@ -20,7 +20,8 @@ class RecordingPrompts : public Prompts {
     std::optional<QString> PickFolder(const QString& title) override;
 
     // The answer, as a step of `command`; false when nothing was answered.
-    bool Answered() const { return m_answered && !m_cancelled; }
+    // A handler's message after its answer means the answer was refused.
+    bool Answered() const { return m_answered && !m_cancelled && !m_messaged; }
     const PresetStep& Step() const { return m_step; }
 
   private:
@@ -28,6 +29,7 @@ class RecordingPrompts : public Prompts {
     PresetStep m_step;
     bool m_answered = false;
     bool m_cancelled = false;
+    bool m_messaged = false;
 };
 
 // Answers a handler from its step: the one dialog the command asks gets the

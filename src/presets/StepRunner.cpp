@@ -40,10 +40,18 @@ void RunAndRecord(Workspace& ws, const StepCommand& command, StepSequence& seque
     RecordingPrompts recorder(ws.prompts);
     Workspace recorded = WithPrompts(ws, recorder);
     command.handler(recorded);
+    // A cancelled dialog, or an answer the command refused with a message, is no step.
     if (command.asks != StepAsks::Nothing && !recorder.Answered())
         return;
+    // Only what the dialog showed is an answer; a hidden edit keeps no text.
     PresetStep step = recorder.Step();
     step.command = QString::fromLatin1(command.key);
+    if (!*command.value1Field)
+        step.value1.clear();
+    if (!*command.value2Field)
+        step.value2.clear();
+    if (!*command.optionField)
+        step.option = 0;
     sequence.push_back(step);
 }
 

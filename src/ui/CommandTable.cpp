@@ -80,6 +80,8 @@ constexpr CommandTip kToolTips[] = {
     {ID_REGEX_REPLACE, "정규식에 맞는 부분을 바꿉니다. \\1~\\9는 괄호로 묶은 부분입니다."},
     {ID_CHANGE_CASE, "이름이나 확장자의 대소문자를 바꿉니다."},
     {ID_COMPOSE_NFC, "맥에서 온 풀어쓴 한글(NFD)을 보통의 한글(NFC)로 합칩니다."},
+    {ID_SAVE_PRESET, "지금까지 실행한 기능과 도구 명령을 프리셋으로 저장합니다."},
+    {ID_APPLY_PRESET, "저장한 프리셋을 목록에 적용하거나, 프리셋을 삭제합니다."},
 };
 
 constexpr int kFileMenu[] = {ID_ADD_FILES,

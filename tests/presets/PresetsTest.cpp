@@ -38,8 +38,11 @@ TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
         SCOPED_TRACE(command.key);
         TestWorkspace t;
         AddRows(t);
+        // The last option of each list; deleting from the end takes no start.
+        const bool fromEnd = qstrcmp(command.key, "delete-range") == 0;
         if (command.asks == StepAsks::Input)
-            t.prompts.AnswerInput(U("1"), U("3"), int(command.optionNames.size()) - 1);
+            t.prompts.AnswerInput(U(fromEnd ? "0" : "1"), U("3"),
+                                  int(command.optionNames.size()) - 1);
         if (command.asks == StepAsks::Folder)
             t.prompts.folderAnswers.push_back(U("/elsewhere"));
         StepSequence sequence;
@@ -60,12 +63,15 @@ TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
     }
 }
 
-TEST(Steps, ACancelledDialogIsNoStep) {
+TEST(Steps, ACancelledOrRefusedDialogIsNoStep) {
     TestWorkspace t;
     AddRows(t);
     StepSequence sequence;
     t.prompts.CancelInput();
     RunAndRecord(t.ws, *StepCommandNamed(U("replace")), sequence);
+    t.prompts.AnswerInput(U("0"), U("1"));  // no digits: refused with a message
+    RunAndRecord(t.ws, *StepCommandNamed(U("number")), sequence);
+    EXPECT_EQ(t.prompts.messages.size(), 1u);
     RunAndRecord(t.ws, *StepCommandNamed(U("unify-folder")), sequence);  // picker cancelled
     EXPECT_TRUE(sequence.empty());
     RunAndRecord(t.ws, *StepCommandNamed(U("keep-digits")), sequence);  // asks nothing
