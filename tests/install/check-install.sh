@@ -19,7 +19,7 @@ desktop-file-validate "$source/res/morvantix.desktop"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$dest/usr/local/bin/morvantix-cli" --help \
   | grep -q "사용법: morvantix-cli"
 if command -v groff >/dev/null; then
-  warnings=$(groff -man -Tutf8 -ww -z "$dest/usr/local/share/man/man1/morvantix-cli.1" 2>&1)
+  warnings=$(groff -k -man -Tutf8 -ww -z "$dest/usr/local/share/man/man1/morvantix-cli.1" 2>&1)
   [ -z "$warnings" ] || { echo "manual page: $warnings"; exit 1; }
 fi
 echo "install layout and desktop entry: ok"
