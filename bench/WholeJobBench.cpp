@@ -30,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 enum class Job { Extension, Numbering };
-enum class Tool { Floor, PerlRename, Mmv, Morvantix };
+enum class Tool { Floor, PerlRename, Mmv, Morvantix, Cli };
 
 const char* ToolName(Tool tool) {
     switch (tool) {
@@ -42,6 +42,8 @@ const char* ToolName(Tool tool) {
             return "mmv";
         case Tool::Morvantix:
             return "Morvantix: add, command, check, apply";
+        case Tool::Cli:
+            return "morvantix-cli --apply";
     }
     return "";
 }
@@ -127,13 +129,19 @@ bool Verify(const std::string& folder, Job job, const std::vector<std::string>& 
     return true;
 }
 
-// Runs a command in `folder`; false when it did not exit with 0.
-bool RunCommand(const std::vector<std::string>& args, const std::string& folder) {
+// Runs a command in `folder`; false when it did not exit with 0. `quiet`:
+// its standard output goes nowhere (a line for each of 100,000 renames).
+bool RunCommand(const std::vector<std::string>& args, const std::string& folder,
+                bool quiet = false) {
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0)
             ::_exit(126);
+        if (quiet) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+        }
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -209,6 +217,15 @@ bool RunTool(Tool tool, Job job, const std::string& folder, int files) {
             return RunCommand({"mmv", "*.jpg", "#1.png"}, folder);
         case Tool::Morvantix:
             return RunMorvantix(folder, job, files);
+        case Tool::Cli: {
+            // The same job typed on the command line: the folder's files, in full-path order.
+            const std::string cli = MORVANTIX_CLI;
+            if (numbering)
+                return RunCommand(
+                    {cli, "--prepend", "_", "--number", "1", "1", "6", "--before", "--apply", "."},
+                    folder, true);
+            return RunCommand({cli, "--ext", "png", "--apply", "."}, folder, true);
+        }
     }
     return false;
 }
@@ -262,8 +279,12 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
                 rounds > 1 ? (std::to_string(rounds) + " rounds, medians").c_str() : "one round");
     const double floor = Median(times[0]);
     double bestPeer = 1e300;
-    for (size_t t = 1; t + 1 < tools.size(); ++t)
-        bestPeer = std::min(bestPeer, Median(times[t]));
+    bool peers = false;
+    for (size_t t = 0; t < tools.size(); ++t)
+        if (tools[t] == Tool::PerlRename || tools[t] == Tool::Mmv) {
+            bestPeer = std::min(bestPeer, Median(times[t]));
+            peers = true;
+        }
     for (size_t t = 0; t < tools.size(); ++t) {
         const double median = Median(times[t]);
         const auto [lo, hi] = std::minmax_element(times[t].begin(), times[t].end());
@@ -275,12 +296,17 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
     const Phases& phases = ourRuns[ourRuns.size() / 2].second;
     std::printf("  %-40s add %.3f s, command %.3f s, check and apply %.3f s\n",
                 "Morvantix's median run:", phases.add, phases.command, phases.apply);
-    const double ours = Median(times.back());
-    std::printf("  target: Morvantix <= 1.30x floor (%.2fx: %s), ahead of every peer (%s)\n",
-                ours / floor, ours / floor <= 1.3 ? "met" : "NOT met",
-                tools.size() <= 2 ? "no peers run"
-                : ours < bestPeer ? "met"
-                                  : "NOT met");
+    for (size_t t = 0; t < tools.size(); ++t) {
+        if (tools[t] != Tool::Morvantix && tools[t] != Tool::Cli)
+            continue;
+        const double ours = Median(times[t]);
+        std::printf("  target: %s <= 1.30x floor (%.2fx: %s), ahead of every peer (%s)\n",
+                    tools[t] == Tool::Cli ? "morvantix-cli" : "Morvantix", ours / floor,
+                    ours / floor <= 1.3 ? "met" : "NOT met",
+                    !peers            ? "no peers run"
+                    : ours < bestPeer ? "met"
+                                      : "NOT met");
+    }
     std::fflush(stdout);
 }
 
@@ -288,16 +314,17 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
 
 void BenchWholeJobs(int files, int rounds, bool large, bool withPeers) {
     if (!withPeers) {
-        RunJob(Job::Extension, files, rounds, {Tool::Floor, Tool::Morvantix});
-        RunJob(Job::Numbering, files, rounds, {Tool::Floor, Tool::Morvantix});
+        RunJob(Job::Extension, files, rounds, {Tool::Floor, Tool::Morvantix, Tool::Cli});
+        RunJob(Job::Numbering, files, rounds, {Tool::Floor, Tool::Morvantix, Tool::Cli});
         return;
     }
     if (large) {
         RunJob(Job::Extension, files, 1,
-               {Tool::Floor, Tool::PerlRename, Tool::Mmv, Tool::Morvantix});
+               {Tool::Floor, Tool::PerlRename, Tool::Mmv, Tool::Morvantix, Tool::Cli});
         return;
     }
     RunJob(Job::Extension, files, rounds,
-           {Tool::Floor, Tool::PerlRename, Tool::Mmv, Tool::Morvantix});
-    RunJob(Job::Numbering, files, rounds, {Tool::Floor, Tool::PerlRename, Tool::Morvantix});
+           {Tool::Floor, Tool::PerlRename, Tool::Mmv, Tool::Morvantix, Tool::Cli});
+    RunJob(Job::Numbering, files, rounds,
+           {Tool::Floor, Tool::PerlRename, Tool::Morvantix, Tool::Cli});
 }

@@ -93,17 +93,19 @@ void OnAddNumbers(Workspace& ws) {
     if (start < 1)
         start = 0;
     const int option = dialog.m_nOption;
-    const bool perFolder = option == 2 || option == 3;
-    const bool inFront = option == 1 || option == 3;
+    NumberRows(ws, {*width, start, 1, option == 1 || option == 3, option == 2 || option == 3});
+}
 
+void NumberRows(Workspace& ws, const Numbering& numbering) {
     ListControl& list = ws.list;
-    std::int64_t counter = start;
+    std::int64_t counter = numbering.start;
     StemPassWithRow(ws, [&](const QString& stem, int row) {
-        if (perFolder && row > 0 &&
+        if (numbering.perFolder && row > 0 &&
             !EqualsIgnoringAsciiCase(list.GetItemText(row, ColFolder),
                                      list.GetItemText(row - 1, ColFolder)))
-            counter = start;
-        const QString number = NumberText(counter++, *width);
-        return inFront ? number + stem : stem + number;
+            counter = numbering.start;
+        const QString number = NumberText(counter, numbering.width);
+        counter += numbering.step;
+        return numbering.inFront ? number + stem : stem + number;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 struct Workspace;
 
@@ -23,6 +24,17 @@ void OnKeepDigits(Workspace& ws);
 void OnPadDigits(Workspace& ws);
 void OnAddNumbers(Workspace& ws);
 void OnUnifyFolder(Workspace& ws);
+
+// The numbers of "번호 붙이기": `width` digits counting from `start` by `step`,
+// in front of the stem or behind it, starting again in each folder when asked.
+struct Numbering {
+    int width = 1;
+    std::int64_t start = 0;
+    std::int64_t step = 1;
+    bool inFront = false;
+    bool perFolder = false;
+};
+void NumberRows(Workspace& ws, const Numbering& numbering);
 
 // Planned name of `row` := stem + text + extension.
 void InsertBeforeExtension(Workspace& ws, int row, const QString& text);

@@ -24,11 +24,15 @@
 #include "FileSystem.h"
 #include "IconQuery.h"
 #include "ListEditing.h"
+#include "PresetCommands.h"
+#include "PresetStore.h"
 #include "Progress.h"
 #include "ProgressDialog.h"
 #include "QtPrompts.h"
 #include "ReportView.h"
 #include "RowMarks.h"
+#include "StepCommands.h"
+#include "StepRunner.h"
 #include "TransformCommands.h"
 #include "UndoApply.h"
 #include "ViewFlags.h"
@@ -235,8 +239,17 @@ void MainDialog::LayoutControls() {
 
 void MainDialog::RunHandler(int id) {
     const CommandInfo* command = FindCommand(id);
+    if (id == ID_RESTORE_NAMES || id == ID_CLEAR_LIST)
+        m_steps.clear();  // the names start afresh, and so do the steps
+    if (id == ID_SAVE_PRESET)
+        OnSavePreset(m_ws, m_steps, PresetStore());
+    if (id == ID_APPLY_PRESET)
+        OnApplyPreset(m_ws, m_steps, PresetStore());
     if (command && command->handler) {
-        command->handler(m_ws);
+        if (const StepCommand* step = StepCommandOf(command->handler))
+            RunAndRecord(m_ws, *step, m_steps);
+        else
+            command->handler(m_ws);
         return;
     }
     if (id >= ID_VIEW_FULLPATH && id <= ID_VIEW_CREATED) {

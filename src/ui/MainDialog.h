@@ -9,6 +9,7 @@
 #include "IconCache.h"
 #include "ListControl.h"
 #include "PlanMarks.h"
+#include "PresetStep.h"
 #include "Workspace.h"
 
 class QAction;
@@ -62,6 +63,8 @@ class MainDialog : public QMainWindow {
     QToolBar* ToolbarList() const { return m_toolbarList; }
     QAction* Action(int id) const;
     QWidget* Client() const { return m_client; }
+    // The name commands run on the list since it was last filled afresh.
+    const StepSequence& Steps() const { return m_steps; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +94,7 @@ class MainDialog : public QMainWindow {
     Workspace m_ws;
     std::unique_ptr<FolderListingCache> m_folderNames;
     PlanSummary m_planSummary;
+    StepSequence m_steps;
     bool m_menuStatePending = false;
     bool m_closing = false;
 };

@@ -1,0 +1,210 @@
+#include "CliArguments.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "NativePath.h"
+#include "PresetStore.h"
+
+namespace {
+
+// Names of the --case choices, and the option of "대소문자 바꾸기" each takes.
+struct CaseName {
+    const char* name;
+    int option;
+};
+constexpr CaseName kCaseNames[] = {
+    {"upper", 0},      {"lower", 1},      {"title", 2},     {"name-upper", 0},
+    {"name-lower", 1}, {"name-title", 2}, {"ext-upper", 3}, {"ext-lower", 4},
+    {"ext-title", 5},  {"all-upper", 6},  {"all-lower", 7}, {"all-title", 8},
+};
+
+bool IsWholeNumber(const QString& text, qint64 least) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value >= least;
+}
+
+class Reader {
+  public:
+    Reader(int argc, char** argv) {
+        for (int i = 1; i < argc; ++i)
+            m_args.push_back(DecodeNativePath(QByteArrayView(argv[i])));
+    }
+    bool AtEnd() const { return m_next >= m_args.size(); }
+    QString Next() { return m_args[m_next++]; }
+    bool NextIs(const QString& text) const { return !AtEnd() && m_args[m_next] == text; }
+    // The `count` values of `option`; false (and the problem) when too few are left.
+    bool Values(const QString& option, int count, QStringList& values, QString& problem) {
+        if (m_args.size() - m_next < count) {
+            problem = QStringLiteral("%1에는 값이 %2개 필요합니다.").arg(option).arg(count);
+            return false;
+        }
+        values = m_args.mid(m_next, count);
+        m_next += count;
+        return true;
+    }
+
+  private:
+    QStringList m_args;
+    qsizetype m_next = 0;
+};
+
+PresetStep Step(const char* command, const QString& value1 = {}, const QString& value2 = {},
+                int option = 0) {
+    PresetStep step;
+    step.command = QString::fromLatin1(command);
+    step.value1 = value1;
+    step.value2 = value2;
+    step.option = option;
+    return step;
+}
+
+// A preset by name from the window's folder, or a file by its path.
+void AddPreset(CliArguments& args, const QString& nameOrFile) {
+    const bool isFile = nameOrFile.contains(u'/') || nameOrFile.endsWith(QLatin1String(".json"));
+    const PresetStore store;
+    if (!isFile && (!PresetStore::NameProblem(nameOrFile).isEmpty() || !store.Exists(nameOrFile))) {
+        args.problem = QStringLiteral("'%1' 프리셋이 없습니다. (%2)")
+                           .arg(nameOrFile, DisplayPath(store.Folder()));
+        return;
+    }
+    const LoadedPreset preset = LoadPresetFile(isFile ? nameOrFile : store.PathOf(nameOrFile));
+    if (!preset.problem.isEmpty()) {
+        args.presetProblem = preset.problem;
+        return;
+    }
+    args.steps.insert(args.steps.end(), preset.steps.begin(), preset.steps.end());
+}
+
+// One operation; false when `option` is none.
+bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
+    QStringList v;
+    QString& problem = args.problem;
+    if (option == QLatin1String("--preset")) {
+        if (reader.Values(option, 1, v, problem))
+            AddPreset(args, v[0]);
+    } else if (option == QLatin1String("--replace")) {
+        if (reader.Values(option, 2, v, problem))
+            args.steps.push_back(Step("replace", v[0], v[1]));
+    } else if (option == QLatin1String("--prepend")) {
+        if (reader.Values(option, 1, v, problem))
+            args.steps.push_back(Step("prepend", v[0]));
+    } else if (option == QLatin1String("--append")) {
+        if (reader.Values(option, 1, v, problem))
+            args.steps.push_back(Step("append", v[0]));
+    } else if (option == QLatin1String("--regex")) {
+        if (reader.Values(option, 2, v, problem)) {
+            const bool whole = reader.NextIs(QStringLiteral("--whole-name"));
+            if (whole)
+                reader.Next();
+            args.steps.push_back(Step("regex", v[0], v[1], whole ? 1 : 0));
+        }
+    } else if (option == QLatin1String("--case")) {
+        if (reader.Values(option, 1, v, problem)) {
+            const auto* it =
+                std::find_if(std::begin(kCaseNames), std::end(kCaseNames),
+                             [&](const CaseName& c) { return v[0] == QLatin1String(c.name); });
+            if (it == std::end(kCaseNames))
+                problem = QStringLiteral("--case에는 upper, lower, title 중 하나를 주십시오.");
+            else
+                args.steps.push_back(Step("case", {}, {}, it->option));
+        }
+    } else if (option == QLatin1String("--nfc")) {
+        PresetStep step = Step("compose-nfc");
+        step.ticks = {reader.NextIs(QStringLiteral("--jamo"))};
+        if (step.ticks[0])
+            reader.Next();
+        args.steps.push_back(step);
+    } else if (option == QLatin1String("--fix-hangul")) {
+        args.steps.push_back(Step("fix-broken-hangul"));
+    } else if (option == QLatin1String("--hanja")) {
+        args.steps.push_back(Step("hanja-to-hangul"));
+    } else if (option == QLatin1String("--romanize")) {
+        // The window's defaults: capitals on, hyphens and surname spellings off.
+        PresetStep step = Step("romanize");
+        step.ticks = {true, false, false};
+        for (;;) {
+            if (reader.NextIs(QStringLiteral("--no-capitals")))
+                step.ticks[0] = false;
+            else if (reader.NextIs(QStringLiteral("--hyphens")))
+                step.ticks[1] = true;
+            else if (reader.NextIs(QStringLiteral("--surnames")))
+                step.ticks[2] = true;
+            else
+                break;
+            reader.Next();
+        }
+        args.steps.push_back(step);
+    } else if (option == QLatin1String("--ext")) {
+        if (reader.Values(option, 1, v, problem))
+            args.steps.push_back(Step("ext-change", v[0]));
+    } else if (option == QLatin1String("--number")) {
+        if (!reader.Values(option, 3, v, problem))
+            return true;
+        if (!IsWholeNumber(v[0], 0) || !IsWholeNumber(v[1], 1) || !IsWholeNumber(v[2], 1) ||
+            v[2].toLongLong() > 255) {
+            problem = QStringLiteral(
+                "--number START STEP DIGITS: 시작값은 0 이상, 증가값은 1 이상, 자리수는 "
+                "1~255의 정수여야 합니다.");
+            return true;
+        }
+        bool before = false, perFolder = false;
+        while (reader.NextIs(QStringLiteral("--before")) ||
+               reader.NextIs(QStringLiteral("--per-folder")))
+            (reader.Next() == QLatin1String("--before") ? before : perFolder) = true;
+        PresetStep step = Step("number", v[2], v[0], (before ? 1 : 0) + (perFolder ? 2 : 0));
+        step.numberStep = v[1].toLongLong();
+        args.steps.push_back(step);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CliArguments ParseArguments(int argc, char** argv) {
+    CliArguments args;
+    Reader reader(argc, argv);
+    bool onlyPaths = false;
+    if (reader.NextIs(QStringLiteral("undo")) || reader.NextIs(QStringLiteral("history"))) {
+        args.mode = reader.Next() == QLatin1String("undo") ? CliArguments::Mode::Undo
+                                                           : CliArguments::Mode::History;
+        if (args.mode == CliArguments::Mode::History && reader.NextIs(QStringLiteral("--json")))
+            args.json = reader.Next() == QLatin1String("--json");
+        if (!reader.AtEnd())
+            args.problem = QStringLiteral("'%1' 뒤에는 아무것도 주지 않습니다.")
+                               .arg(args.mode == CliArguments::Mode::Undo ? "undo" : "history");
+        return args;
+    }
+    while (!reader.AtEnd() && args.problem.isEmpty() && args.presetProblem.isEmpty()) {
+        const QString arg = reader.Next();
+        if (onlyPaths || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
+            args.paths.push_back(arg);
+        } else if (arg == QLatin1String("--")) {
+            onlyPaths = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            args.mode = CliArguments::Mode::Help;
+            return args;
+        } else if (arg == QLatin1String("--apply")) {
+            args.apply = true;
+        } else if (arg == QLatin1String("--json")) {
+            args.json = true;
+        } else if (arg == QLatin1String("--folders")) {
+            args.folders = true;
+        } else if (arg == QLatin1String("-0")) {
+            args.nulSeparated = true;
+        } else if (arg == QLatin1String("--from")) {
+            QStringList v;
+            if (reader.Values(arg, 1, v, args.problem))
+                args.fromFiles.push_back(v[0]);
+        } else if (!ReadOperation(args, reader, arg)) {
+            args.problem = QStringLiteral("알 수 없는 옵션입니다: %1").arg(arg);
+        }
+    }
+    if (args.problem.isEmpty() && args.presetProblem.isEmpty() && args.paths.isEmpty() &&
+        args.fromFiles.isEmpty())
+        args.problem = QStringLiteral("이름을 바꿀 파일이나 폴더를 주십시오.");
+    return args;
+}

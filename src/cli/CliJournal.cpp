@@ -1,0 +1,78 @@
+#include "CliJournal.h"
+
+#include <QDateTime>
+#include <cstdio>
+
+#include "CliOutput.h"
+#include "CliPrompts.h"
+#include "CliRename.h"
+#include "FileSystem.h"
+#include "IconCache.h"
+#include "JournalFormat.h"
+#include "JournalStore.h"
+#include "ListControl.h"
+#include "NativePath.h"
+#include "UndoApply.h"
+#include "Workspace.h"
+
+namespace {
+class NoClipboard : public Clipboard {
+  public:
+    void SetText(const QString&) override {}
+};
+}  // namespace
+
+int RunUndo() {
+    ListControl list;
+    IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
+    CliPrompts prompts(false);
+    NoClipboard clipboard;
+    std::uint32_t viewFlags = 0;
+    Workspace ws{list, icons, prompts, SystemFileSystem(), clipboard, viewFlags, {}, {}, {}};
+    CliProgress progress;
+    ws.progress = &progress;
+    const UndoReport report = UndoLastApply(ws);
+    const QStringList messages = prompts.TakeMessages();
+    for (const QString& text : messages)
+        PrintError(text);
+    if (!report.attempted)
+        // No question was asked: nothing to take back (done), or a journal
+        // that could not be read or written (an error).
+        return prompts.Confirmed() || messages.value(0) != QStringLiteral("되돌릴 변경이 없습니다.")
+                   ? kError
+                   : kDone;
+    return report.failed > 0 || report.notAttempted > 0 ? kSomeFailed : kDone;
+}
+
+int RunHistory(bool json) {
+    const JournalStore store;
+    QByteArray out;
+    for (const QString& path : store.Journals()) {
+        JournalFile file;
+        const int error = file.Open(path);
+        if (error != 0)
+            continue;  // in use by a running apply, or gone
+        const Journal j = ReadJournal(file.ReadAll());
+        file.Close();
+        if (!j.problem.isEmpty() || j.undoEnded)
+            continue;
+        const QString when = QDateTime::fromMSecsSinceEpoch(j.createdMs)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const qsizetype moves = qsizetype(j.done.size());
+        if (moves == 0 && j.ended)
+            continue;  // nothing moved: nothing to take back
+        if (json) {
+            out += "{\"when\":\"" + when.toUtf8() + "\",\"renamed\":" + QByteArray::number(moves) +
+                   ",\"finished\":" + (j.ended ? "true" : "false") +
+                   ",\"journal\":" + JsonString(path) + "}\n";
+        } else {
+            const QString unfinished =
+                j.ended ? QString() : QStringLiteral(" (끝나지 않은 채 멈춤)");
+            out += QStringLiteral("%1  파일 %2개%3  %4\n")
+                       .arg(when, GroupedCount(moves), unfinished, DisplayPath(path))
+                       .toUtf8();
+        }
+    }
+    std::fwrite(out.constData(), 1, out.size(), stdout);
+    return kDone;
+}

@@ -1,0 +1,223 @@
+#include "CliRename.h"
+
+#include <unistd.h>
+#include <QFile>
+#include <climits>
+#include <cstdlib>
+
+#include "AddFiles.h"
+#include "ApplyJournal.h"
+#include "CliArguments.h"
+#include "CliOutput.h"
+#include "CliPrompts.h"
+#include "Columns.h"
+#include "FailureReason.h"
+#include "FileSystem.h"
+#include "IconCache.h"
+#include "ListControl.h"
+#include "NativePath.h"
+#include "PathPieces.h"
+#include "PlannedSteps.h"
+#include "RenameEngine.h"
+#include "RowMarks.h"
+#include "StepRunner.h"
+#include "Workspace.h"
+
+namespace {
+
+class NoClipboard : public Clipboard {
+  public:
+    void SetText(const QString&) override {}
+};
+
+QString WorkingFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? DecodeNativePath(QByteArrayView(buffer)) : QString();
+}
+
+// The path from the root; "." and ".." at its end become the folder they name,
+// as adding takes the last part of a path as the item's own name.
+QString Absolute(const QString& path, const QString& cwd) {
+    QString absolute = path.startsWith(kPathSeparator) ? path
+                       : cwd.endsWith(kPathSeparator)  ? cwd + path
+                                                       : cwd + kPathSeparator + path;
+    const QString last = absolute.section(kPathSeparator, -1);
+    if (last == QLatin1String(".") || last == QLatin1String("..")) {
+        char resolved[PATH_MAX];
+        if (::realpath(EncodeNativePath(absolute).constData(), resolved))
+            absolute = DecodeNativePath(QByteArrayView(resolved));
+    }
+    return absolute;
+}
+
+// The paths of a --from file, one a line or NUL-separated; false when it cannot be read.
+bool ReadPathList(const QString& source, bool nul, QStringList& out) {
+    QFile file;
+    const bool opened = source == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(QFile::decodeName(EncodeNativePath(source))),
+                               file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        PrintError(QStringLiteral("경로 목록을 읽을 수 없습니다: %1").arg(DisplayPath(source)));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray& record : bytes.split(nul ? '\0' : '\n'))
+        if (!record.isEmpty())
+            out.push_back(DecodeNativePath(record));
+    return true;
+}
+
+// Every path made absolute and found on disk; false (after saying which) when one is missing.
+bool ResolvePaths(const CliArguments& args, FileSystem& fs, QStringList& paths) {
+    QStringList given = args.paths;
+    for (const QString& source : args.fromFiles)
+        if (!ReadPathList(source, args.nulSeparated, given))
+            return false;
+    const QString cwd = WorkingFolder();
+    for (const QString& path : given) {
+        QString absolute = Absolute(path, cwd);
+        // A list written on Windows ends its lines with CR; a name may end so too.
+        if (!fs.Stat(absolute) && !args.nulSeparated && absolute.endsWith(u'\r'))
+            absolute.chop(1);
+        if (!fs.Stat(absolute)) {
+            PrintError(QStringLiteral("찾을 수 없습니다: %1").arg(DisplayPath(path)));
+            return false;
+        }
+        paths.push_back(absolute);
+    }
+    return true;
+}
+
+bool PrintMessages(CliPrompts& prompts) {
+    const QStringList messages = prompts.TakeMessages();
+    for (const QString& text : messages)
+        PrintError(text);
+    return !messages.isEmpty();
+}
+
+QString TargetOf(const ListControl& list, int row) {
+    return JoinPath(list.GetItemText(row, ColFolder), list.GetItemText(row, ColNewName));
+}
+
+// The plan as the window marks it; the number of rows with problems.
+int PrintPlan(const ListControl& list, bool json, bool problemsOnly) {
+    RowPrinter printer(json);
+    int problems = 0;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        const std::uint8_t mark = list.GetRowMark(row);
+        const bool problem = PlanMark::ProblemOf(mark) != PlanMark::None;
+        problems += problem;
+        if ((problem || (!problemsOnly && (mark & PlanMark::kChanges))))
+            printer.Print({list.GetItemData(row)->path, TargetOf(list, row),
+                           problem ? "problem" : "planned",
+                           problem ? PlanMarkReason(mark) : QString()});
+    }
+    return problems;
+}
+
+int Apply(Workspace& ws, bool json) {
+    ListControl& list = ws.list;
+    std::vector<PlannedRow> plan;
+    plan.reserve(list.GetItemCount());
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        plan.push_back({list.GetItemText(i, ColFolder), list.GetItemText(i, ColNewName)});
+    std::vector<RenameStep> steps;
+    if (CheckAndMakeSteps(list, plan, &steps).kind != PlanProblem::None)
+        return kPlanProblems;  // the marks found it first; kept as the engine's own check
+    plan.clear();
+
+    // Nothing moves before the whole plan is safely in the journal.
+    JournalStore store;
+    ApplyJournal journal(store);
+    RenameEngine engine(ws.fs, ws.progress, QStringLiteral("파일 이름 변경 중..."));
+    engine.SetLog(&journal);
+    const RenameRun run = engine.Run(steps);
+    if (run.journalFailed && run.done == 0 && run.failed == 0) {
+        PrintError(QStringLiteral("변경 기록을 남길 수 없어 파일 이름을 변경하지 않았습니다.\n%1")
+                       .arg(journal.Problem()));
+        return kError;
+    }
+    {
+        RowPrinter printer(json);
+        for (const StepResult& result : run.results) {
+            switch (result.outcome) {
+                case StepOutcome::Done:
+                    printer.Print({result.from, result.to, "renamed", {}});
+                    break;
+                case StepOutcome::Failed:
+                    printer.Print({result.from, result.to, "failed", FailureReason(result.error)});
+                    break;
+                case StepOutcome::NotAttempted:
+                    printer.Print({result.from, result.to, "not-attempted",
+                                   CliProgress::Interrupted() ? QStringLiteral("중단됨")
+                                                              : QStringLiteral("멈춤")});
+                    break;
+                case StepOutcome::Unchanged:
+                    break;
+            }
+        }
+    }
+    QString summary =
+        QStringLiteral("파일 이름 %1개를 변경하였습니다.").arg(GroupedCount(run.done));
+    if (run.failed > 0)
+        summary += QStringLiteral(" %1개는 실패하였습니다.").arg(GroupedCount(run.failed));
+    if (run.notAttempted > 0)
+        summary += QStringLiteral(" %1개는 중단되어 바꾸지 않았습니다.")
+                       .arg(GroupedCount(run.notAttempted));
+    PrintError(summary);
+    if (run.journalFailed) {
+        PrintError(
+            QStringLiteral("변경 기록에 쓸 수 없어 멈추었습니다.\n%1").arg(journal.Problem()));
+        return kError;
+    }
+    return run.failed > 0 || run.notAttempted > 0 ? kSomeFailed : kDone;
+}
+
+}  // namespace
+
+int RunRename(const CliArguments& args) {
+    FileSystem& fs = SystemFileSystem();
+    QStringList paths;
+    if (!ResolvePaths(args, fs, paths))
+        return kError;
+
+    ListControl list;
+    IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
+    CliPrompts prompts(args.folders);
+    NoClipboard clipboard;
+    std::uint32_t viewFlags = 0;
+    Workspace ws{list, icons, prompts, fs, clipboard, viewFlags, {}, {}, {}};
+    CliProgress progress;
+    ws.progress = &progress;
+
+    AddBatch(ws, paths);
+    if (PrintMessages(prompts))
+        return kError;  // something could not be added: the list is not what was asked
+    if (RunSteps(ws, args.steps) < args.steps.size() || PrintMessages(prompts)) {
+        PrintMessages(prompts);
+        return kUsage;
+    }
+    FolderListingCache disk(fs);
+    const PlanSummary summary = MarkRows(list, disk);
+    // A pass stopped half-way leaves a plan nobody asked for: nothing of it runs.
+    if (CliProgress::Interrupted()) {
+        PrintError(QStringLiteral("중단하였습니다. 아무것도 바꾸지 않았습니다."));
+        return kError;
+    }
+    if (!args.apply) {
+        PrintPlan(list, args.json, false);
+        return summary.problems > 0 ? kPlanProblems : kDone;
+    }
+    if (summary.problems > 0) {
+        PrintPlan(list, args.json, true);
+        PrintError(QStringLiteral("문제가 있는 행이 %1개 있어 아무것도 바꾸지 않았습니다.")
+                       .arg(GroupedCount(summary.problems)));
+        return kPlanProblems;
+    }
+    if (summary.changes == 0) {
+        PrintError(QStringLiteral("바꿀 이름이 없습니다."));
+        return kDone;
+    }
+    return Apply(ws, args.json);
+}

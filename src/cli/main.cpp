@@ -1,0 +1,36 @@
+// morvantix-cli: the renames of the window from the command line, with no
+// display: the same adding, commands, engine and journal.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "CliArguments.h"
+#include "CliJournal.h"
+#include "CliPrompts.h"
+#include "CliRename.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const CliArguments args = ParseArguments(argc, argv);
+    if (args.mode == CliArguments::Mode::Help) {
+        std::fputs(UsageText().toUtf8().constData(), stdout);
+        return kDone;
+    }
+    if (!args.problem.isEmpty()) {
+        PrintError(args.problem);
+        PrintError(QStringLiteral("도움말: morvantix-cli --help"));
+        return kUsage;
+    }
+    if (!args.presetProblem.isEmpty()) {
+        PrintError(args.presetProblem);
+        return kError;
+    }
+    CliProgress::CatchInterrupt();
+    switch (args.mode) {
+        case CliArguments::Mode::Undo:
+            return RunUndo();
+        case CliArguments::Mode::History:
+            return RunHistory(args.json);
+        default:
+            return RunRename(args);
+    }
+}

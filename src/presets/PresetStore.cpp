@@ -1,0 +1,80 @@
+#include "PresetStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "NativePath.h"
+#include "PresetJson.h"
+
+namespace {
+const QString kSuffix = QStringLiteral(".json");
+}
+
+QString DefaultPresetFolder() {
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base =
+        QDir::isAbsolutePath(data) ? data : QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/morvantix/presets");
+}
+
+QStringList PresetStore::Names() const {
+    QStringList names;
+    const QStringList files =
+        QDir(m_folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        names.push_back(file.chopped(kSuffix.size()));
+    return names;
+}
+
+QString PresetStore::PathOf(const QString& name) const {
+    return m_folder + u'/' + name + kSuffix;
+}
+
+bool PresetStore::Exists(const QString& name) const {
+    return QFile::exists(PathOf(name));
+}
+
+QString PresetStore::NameProblem(const QString& name) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("프리셋 이름을 입력해 주십시오.");
+    if (name.contains(u'/') || name.contains(QChar(0)) || name.startsWith(u'.'))
+        return QStringLiteral("프리셋 이름에는 '/'를 쓸 수 없고, '.'으로 시작할 수 없습니다.");
+    return {};
+}
+
+QString PresetStore::Save(const QString& name, const StepSequence& steps) const {
+    if (const QString problem = NameProblem(name); !problem.isEmpty())
+        return problem;
+    if (!QDir().mkpath(m_folder))
+        return QStringLiteral("프리셋 폴더를 만들 수 없습니다.\n%1").arg(DisplayPath(m_folder));
+    QSaveFile file(PathOf(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(PresetToJson(name, steps)) < 0 ||
+        !file.commit())
+        return QStringLiteral("프리셋을 저장할 수 없습니다.\n%1\n%2")
+            .arg(DisplayPath(PathOf(name)), file.errorString());
+    return {};
+}
+
+bool PresetStore::Remove(const QString& name) const {
+    return QFile::remove(PathOf(name));
+}
+
+LoadedPreset LoadPresetFile(const QString& path) {
+    LoadedPreset loaded;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        loaded.problem = QStringLiteral("프리셋 파일을 열 수 없습니다.\n%1\n%2")
+                             .arg(DisplayPath(path), file.errorString());
+        return loaded;
+    }
+    ParsedPreset parsed = PresetFromJson(file.readAll());
+    if (!parsed.problem.isEmpty()) {
+        loaded.problem =
+            QStringLiteral("프리셋 파일이 올바르지 않아 아무것도 실행하지 않았습니다.\n%1\n%2")
+                .arg(DisplayPath(path), parsed.problem);
+        return loaded;
+    }
+    loaded.steps = std::move(parsed.steps);
+    return loaded;
+}

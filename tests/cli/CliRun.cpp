@@ -1,0 +1,29 @@
+#include "CliRun.h"
+
+#include <QProcess>
+
+QList<QByteArray> CliRun::Lines() const {
+    QList<QByteArray> lines = out.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+CliRun RunCli(const QStringList& args, const QByteArray& input, const QString& workingFolder) {
+    QProcess process;
+    process.setProgram(QStringLiteral(MORVANTIX_CLI));
+    process.setArguments(args);
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start();
+    process.waitForStarted(-1);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    CliRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}

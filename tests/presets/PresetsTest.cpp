@@ -1,0 +1,187 @@
+// Steps recorded from the commands, written to preset files and run again.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "Columns.h"
+#include "PresetJson.h"
+#include "PresetStore.h"
+#include "StepCommands.h"
+#include "StepRunner.h"
+#include "TestDir.h"
+#include "TestWorkspace.h"
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+PresetStep Step(const char* command, const char* v1 = "", const char* v2 = "", int option = 0) {
+    PresetStep step;
+    step.command = QString::fromLatin1(command);
+    step.value1 = U(v1);
+    step.value2 = U(v2);
+    step.option = option;
+    return step;
+}
+
+void AddRows(TestWorkspace& t) {
+    for (const char* path : {"/p/IMG 01 (a).JPG", "/p/sub/Photo_7.txt", "/p/sub/노트.tar.gz"})
+        t.AddEntry(U(path));
+}
+
+// Every command that can be a step: answered by hand once, then run again
+// from what was recorded, on the same rows, to the same names.
+TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
+    for (const StepCommand& command : StepCommands()) {
+        SCOPED_TRACE(command.key);
+        TestWorkspace t;
+        AddRows(t);
+        // The last option of each list; deleting from the end takes no start.
+        const bool fromEnd = qstrcmp(command.key, "delete-range") == 0;
+        if (command.asks == StepAsks::Input)
+            t.prompts.AnswerInput(U(fromEnd ? "0" : "1"), U("3"),
+                                  int(command.optionNames.size()) - 1);
+        if (command.asks == StepAsks::Folder)
+            t.prompts.folderAnswers.push_back(U("/elsewhere"));
+        // Every tick box ticked, whatever it starts as.
+        if (command.asks == StepAsks::Checklist)
+            t.prompts.AnswerChecklist(std::vector<bool>(command.optionNames.size(), true));
+        // A name for the mending to propose: 회의록.hwp read as Latin-1.
+        const bool proposes = command.asks == StepAsks::Candidates;
+        if (proposes) {
+            t.AddEntry(U("/p/È¸ÀÇ·Ï.hwp"));
+            t.prompts.AcceptChecklist();
+        }
+        StepSequence sequence;
+        RunAndRecord(t.ws, command, sequence);
+        ASSERT_EQ(sequence.size(), 1u);
+        EXPECT_EQ(sequence[0].command, QLatin1String(command.key));
+        const QStringList names = t.Column(ColNewName), folders = t.Column(ColFolder);
+
+        TestWorkspace again;
+        AddRows(again);
+        if (proposes)
+            again.AddEntry(U("/p/È¸ÀÇ·Ï.hwp"));
+        const ParsedPreset parsed = PresetFromJson(PresetToJson(U("p"), sequence));
+        ASSERT_TRUE(parsed.problem.isEmpty()) << parsed.problem.toStdString();
+        ASSERT_EQ(parsed.steps, sequence);
+        EXPECT_EQ(RunSteps(again.ws, parsed.steps), 1u);
+        EXPECT_EQ(again.Column(ColNewName), names);
+        EXPECT_EQ(again.Column(ColFolder), folders);
+        EXPECT_TRUE(again.prompts.inputs.empty());  // nothing was asked of the user
+        EXPECT_TRUE(again.prompts.checklists.empty());
+    }
+}
+
+TEST(Steps, ACancelledOrRefusedDialogIsNoStep) {
+    TestWorkspace t;
+    AddRows(t);
+    StepSequence sequence;
+    t.prompts.CancelInput();
+    RunAndRecord(t.ws, *StepCommandNamed(U("replace")), sequence);
+    t.prompts.AnswerInput(U("0"), U("1"));  // no digits: refused with a message
+    RunAndRecord(t.ws, *StepCommandNamed(U("number")), sequence);
+    EXPECT_EQ(t.prompts.messages.size(), 1u);
+    RunAndRecord(t.ws, *StepCommandNamed(U("unify-folder")), sequence);  // picker cancelled
+    EXPECT_TRUE(sequence.empty());
+    RunAndRecord(t.ws, *StepCommandNamed(U("keep-digits")), sequence);  // asks nothing
+    EXPECT_EQ(sequence.size(), 1u);
+}
+
+TEST(Steps, AStepEndingInAMessageStopsTheRest) {
+    TestWorkspace t;
+    AddRows(t);
+    const QStringList before = t.Column(ColNewName);
+    const StepSequence steps = {Step("number", "0", "1"), Step("prepend", "x")};
+    EXPECT_EQ(RunSteps(t.ws, steps), 0u);
+    EXPECT_EQ(t.Column(ColNewName), before);
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(t.prompts.messages[0].text, U("자리수 입력이 잘못되었습니다."));
+}
+
+TEST(Steps, NumbersCountByTheStepsOwnStep) {
+    TestWorkspace t;
+    AddRows(t);
+    PresetStep step = Step("number", "3", "5", 1);
+    step.numberStep = 10;
+    EXPECT_EQ(RunSteps(t.ws, {step}), 1u);
+    EXPECT_EQ(t.Column(ColNewName),
+              QStringList({U("005IMG 01 (a).JPG"), U("015Photo_7.txt"), U("025노트.tar.gz")}));
+}
+
+TEST(PresetFiles, AFileReadsBackAsItsSteps) {
+    PresetStep numbers = Step("number", "6", "1", 1);
+    numbers.numberStep = 2;
+    PresetStep folder = Step("unify-folder");
+    folder.folder = U("/사진/2026");
+    const StepSequence steps = {Step("replace", "IMG", "사진"), Step("case", "", "", 7), numbers,
+                                folder, Step("compose-nfc")};
+    const QByteArray json = PresetToJson(U("주간"), steps);
+    // Readable by hand: keys and choices by name.
+    EXPECT_TRUE(json.contains("\"replace-with\": \"사진\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"change\": \"all-lower\""));
+    EXPECT_TRUE(json.contains("\"place\": \"before\""));
+    EXPECT_TRUE(json.contains("\"version\": 1"));
+    const ParsedPreset parsed = PresetFromJson(json);
+    EXPECT_TRUE(parsed.problem.isEmpty());
+    EXPECT_EQ(parsed.name, U("주간"));
+    EXPECT_EQ(parsed.steps, steps);
+}
+
+TEST(PresetFiles, ADamagedOrUnknownFileGivesAReasonAndNoSteps) {
+    const char* const kBad[] = {
+        "",
+        "{\"version\": 1, \"steps\": [",
+        "[1, 2]",
+        "{\"steps\": []}",
+        "{\"version\": 2, \"steps\": []}",
+        "{\"version\": \"1\", \"steps\": []}",
+        "{\"version\": 1}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"shred\"}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"replace\", \"fnd\": \"a\"}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"replace\", \"find\": 3}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"number\", \"place\": \"middle\"}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"number\", \"step\": 0}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"prepend\", \"text\": \"a\"}, 7]}",
+    };
+    for (const char* text : kBad) {
+        SCOPED_TRACE(text);
+        const ParsedPreset parsed = PresetFromJson(text);
+        EXPECT_FALSE(parsed.problem.isEmpty());
+        EXPECT_TRUE(parsed.steps.empty());
+    }
+}
+
+TEST(PresetFiles, TheStoreSavesWholeListsAndRemoves) {
+    TestDir dir;
+    const PresetStore store(dir / "presets");
+    EXPECT_TRUE(store.Names().isEmpty());
+    EXPECT_TRUE(store.Save(U("b 주간"), {Step("prepend", "x")}).isEmpty());
+    EXPECT_TRUE(store.Save(U("a"), {Step("keep-digits")}).isEmpty());
+    EXPECT_EQ(store.Names(), QStringList({U("a"), U("b 주간")}));
+    EXPECT_FALSE(store.Save(U("../out"), {Step("keep-digits")}).isEmpty());
+    EXPECT_FALSE(dir.Exists("out.json"));
+    const LoadedPreset loaded = LoadPresetFile(store.PathOf(U("b 주간")));
+    EXPECT_TRUE(loaded.problem.isEmpty());
+    EXPECT_EQ(loaded.steps, StepSequence({Step("prepend", "x")}));
+    EXPECT_TRUE(store.Remove(U("a")));
+    EXPECT_EQ(store.Names(), QStringList({U("b 주간")}));
+
+    dir.File("presets/broken.json", "{\"version\": 9}");
+    const LoadedPreset broken = LoadPresetFile(store.PathOf(U("broken")));
+    EXPECT_TRUE(broken.steps.empty());
+    EXPECT_TRUE(
+        broken.problem.startsWith(U("프리셋 파일이 올바르지 않아 아무것도 실행하지 않았습니다.")));
+}
+
+TEST(PresetFiles, TheFolderFollowsXdgDataHome) {
+    qputenv("XDG_DATA_HOME", "/data/home");
+    EXPECT_EQ(DefaultPresetFolder(), U("/data/home/morvantix/presets"));
+    qputenv("XDG_DATA_HOME", "relative");
+    EXPECT_TRUE(DefaultPresetFolder().endsWith(U("/.local/share/morvantix/presets")));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
