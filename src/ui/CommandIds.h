@@ -41,4 +41,5 @@ enum CommandId {
     ID_REGEX_REPLACE = 32806,
     ID_CHANGE_CASE = 32807,
     ID_COMPOSE_NFC = 32808,
+    ID_NAME_FROM_INFO = 32809,
 };

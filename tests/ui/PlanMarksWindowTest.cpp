@@ -41,10 +41,11 @@ TEST(ToolsMenu, StandsAfterTheFunctionsMenuWithPicturesAndTooltips) {
         EXPECT_NE(a->toolTip(), a->text()) << a->text().toStdString();
         EXPECT_FALSE(a->isEnabled());  // nothing to act on yet
     }
-    EXPECT_EQ(texts,
-              QStringList({U("정규식 바꾸기"), U("대소문자 바꾸기"), U("한글 자모 합치기 (NFC)")}));
+    EXPECT_EQ(texts, QStringList({U("정규식 바꾸기"), U("대소문자 바꾸기"),
+                                  U("한글 자모 합치기 (NFC)"), U("정보로 이름 짓기")}));
     EXPECT_EQ(w.dialog.Action(ID_REGEX_REPLACE), menu->actions()[0]);
     EXPECT_EQ(w.dialog.Action(ID_COMPOSE_NFC), menu->actions()[2]);
+    EXPECT_EQ(w.dialog.Action(ID_NAME_FROM_INFO), menu->actions()[3]);
 }
 
 TEST(PlanMarksInWindow, RowsAndStatusFollowEveryCommand) {
