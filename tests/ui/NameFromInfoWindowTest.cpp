@@ -48,8 +48,7 @@ TEST(NameFromInfoWindow, PhotosByDateTakenScreenshotMarkedAndApplied) {
     EXPECT_TRUE(list.data(shot, Qt::BackgroundRole).isValid());
     EXPECT_TRUE(list.data(shot, Qt::ToolTipRole).toString().contains(U("정보 없음")));
 
-    // The apply goes on despite the hint.
-    prompts.messageAnswers = {IDYES, IDOK};
+    // The apply goes on despite the hint (the scripted answers confirm).
     window.OnCommand(ID_APPLY_RENAMES);
     EXPECT_TRUE(d.Exists("20240501_153012.JPG"));
     EXPECT_TRUE(d.Exists("20240501_153012.CR2"));
