@@ -40,8 +40,9 @@ TEST(NameFromInfoWindow, PhotosByDateTakenScreenshotMarkedAndApplied) {
     QStringList names;
     for (int i = 0; i < list.GetItemCount(); ++i)
         names.push_back(list.GetItemText(i, ColNewName));
-    EXPECT_EQ(names, QStringList({"20240501_153012.JPG", "20240501_153012.CR2",
-                                  "20240501_140000.JPG", "shot.png"}));
+    // Dropped files come in path order.
+    EXPECT_EQ(names, QStringList({"20240501_140000.JPG", "20240501_153012.CR2",
+                                  "20240501_153012.JPG", "shot.png"}));
     // The screenshot is a hint, not a problem: counted, tinted, explained.
     EXPECT_EQ(window.Status()->text(), U("4 개 · 바뀔 이름 3개 · 문제 0개 · 정보 없음 1개"));
     const QModelIndex shot = list.index(3, ColNewName);
