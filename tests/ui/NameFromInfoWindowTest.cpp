@@ -91,7 +91,9 @@ TEST(TemplateDialog, PreviewFollowsTheTypedTemplate) {
     dialog.show();
     EXPECT_TRUE(dialog.Pairs()->isChecked());  // "짝 파일 함께" is on by default
     EXPECT_EQ(dialog.Pairs()->text(), U("짝 파일 함께"));
-    QTest::keyClicks(dialog.Template(), U("{아티스트} - {제목}"));
+    // Typed in two strokes, as an input method commits Hangul.
+    dialog.Template()->insert(U("{아티스트} - "));
+    dialog.Template()->insert(U("{제목}"));
     QTRY_COMPARE(dialog.PreviewBox()->toPlainText(), U("아이유 - 밤편지.mp3\nb.mp3"));
     EXPECT_EQ(dialog.Lacking()->text(), U("정보가 없는 항목: 1개"));
     EXPECT_TRUE(dialog.Error()->isHidden());
