@@ -24,7 +24,8 @@ bench:
 	@# The applies measured keep their journals in a folder of their own, not the user's.
 	@state=$$(mktemp -d) && export XDG_STATE_HOME=$$state && \
 	  ./build/bench/bench/morvantix_bench && ./build/bench/bench/morvantix_journal_bench && \
-	  ./build/bench/bench/morvantix_marks_bench && ./build/bench/bench/morvantix_korean_bench; \
+	  ./build/bench/bench/morvantix_marks_bench && ./build/bench/bench/morvantix_korean_bench && \
+	  ./build/bench/bench/morvantix_metadata_bench; \
 	  status=$$?; rm -rf "$$state"; exit $$status
 
 # Each fuzzer runs FUZZ_SECONDS (default 60) on its corpus; new finds join the corpus.
@@ -33,7 +34,7 @@ fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
-	@for t in text_reader transforms plan_check journal_reader; do \
+	@for t in text_reader transforms plan_check journal_reader media_reader; do \
 	  echo "== $$t"; \
 	  ./build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    tests/fuzz/corpus/$$t 2>&1 | grep -E '^(stat::|#[0-9]+ +DONE|==|SUMMARY)' ; \

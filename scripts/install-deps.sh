@@ -4,12 +4,15 @@
 set -euo pipefail
 
 want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev libqt6svg6 qt6-translations-l10n
-      fonts-nanum adwaita-icon-theme shared-mime-info libhangul-data)
+      fonts-nanum adwaita-icon-theme shared-mime-info libhangul-data
+      # What files hold: photos (Exiv2), audio (TagLib), video (FFmpeg's libavformat).
+      libexiv2-dev libtag1-dev libavformat-dev libavcodec-dev libavutil-dev
+      libexiv2-27 libtag1v5 libavformat59 libavcodec59 libavutil57)
 case "${1:-run}" in
   test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
   # The tools the whole-job benchmarks measure against.
-  bench) want+=(rename mmv) ;;
+  bench) want+=(rename mmv libimage-exiftool-perl) ;;
 esac
 
 missing=()

@@ -33,7 +33,13 @@ PlanSummary MarkRows(ListControl& list, FolderNames& disk, const std::function<v
                         &list.GetItemData(i)->path});
     }
     std::vector<std::uint8_t> marks;
-    const PlanSummary summary = MarkPlan(rows, disk, &marks, tick);
+    PlanSummary summary = MarkPlan(rows, disk, &marks, tick);
+    // The template's hint is the item's, not the plan's: it stands beside the marks.
+    for (int i = 0; i < n; ++i)
+        if (list.GetItemData(i)->lacksInfo) {
+            marks[i] |= PlanMark::kLacksInfo;
+            ++summary.lackingInfo;
+        }
     list.SetRowMarks(std::move(marks));
     return summary;
 }

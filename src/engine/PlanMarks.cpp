@@ -404,5 +404,10 @@ QString PlanMarkReason(std::uint8_t mark) {
         reason +=
             QStringLiteral("한글 자모가 풀어져 있습니다. '한글 자모 합치기'로 합칠 수 있습니다.");
     }
+    if (mark & kLacksInfo) {
+        if (!reason.isEmpty())
+            reason += u'\n';
+        reason += QStringLiteral("정보 없음: 파일에 템플릿의 항목이 없습니다.");
+    }
     return reason;
 }

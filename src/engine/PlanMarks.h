@@ -22,6 +22,8 @@ enum Problem : std::uint8_t {
 inline constexpr std::uint8_t kProblemBits = 0x0F;
 inline constexpr std::uint8_t kChanges = 0x10;     // the target differs from the present path
 inline constexpr std::uint8_t kDecomposed = 0x20;  // a hint: Hangul jamo NFC would compose
+// A hint: the last name template found a field missing in the file.
+inline constexpr std::uint8_t kLacksInfo = 0x40;
 
 inline Problem ProblemOf(std::uint8_t mark) {
     return static_cast<Problem>(mark & kProblemBits);
@@ -72,9 +74,10 @@ class FolderNames {
 
 struct PlanSummary {
     int rows = 0;
-    int changes = 0;   // rows whose target differs from their path
-    int problems = 0;  // rows that will fail
-    int hints = 0;     // rows holding decomposed Hangul
+    int changes = 0;      // rows whose target differs from their path
+    int problems = 0;     // rows that will fail
+    int hints = 0;        // rows holding decomposed Hangul
+    int lackingInfo = 0;  // rows whose file lacked a field of the last template
 };
 
 // Marks every row; `marks` gets one byte per row. Linear in the rows: targets

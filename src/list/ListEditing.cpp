@@ -11,8 +11,10 @@
 void RestoreNames(Workspace& ws) {
     ListControl& list = ws.list;
     list.SetRedraw(false);
-    for (int i = 0; i < list.GetItemCount(); ++i)
+    for (int i = 0; i < list.GetItemCount(); ++i) {
         list.SetItemText(i, ColNewName, list.GetItemText(i, ColCurrentName));
+        list.GetItemData(i)->lacksInfo = false;
+    }
     list.SetRedraw(true);
 }
 

@@ -9,7 +9,8 @@ enum SortKey {
     SortByPath = 3,
     SortBySize = 4,
     SortByModified = 5,
-    SortByCreated = 6
+    SortByCreated = 6,
+    SortByTaken = 7,  // date taken (photos) or made (videos), then by name
 };
 
 struct SortParams {
@@ -17,7 +18,7 @@ struct SortParams {
     SortKey key;
 };
 
-// The ten criteria in the order the dialog offers them.
+// The twelve criteria in the order the dialog offers them.
 const QStringList& SortOptionTexts();
 SortParams SortParamsForOption(int option);
 

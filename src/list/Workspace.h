@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class ListControl;
 class IconCache;
@@ -27,6 +28,10 @@ struct Workspace {
     std::function<void()> focusList;
     // Long work shows its progress here; none: no display, no stopping.
     Progress* progress = nullptr;
+    // Each row's date taken (ms of its wall-clock time, FileEntry::kNoTime
+    // where none), read from the files by the layer that knows them; false
+    // when stopped. Unset: every row has none.
+    std::function<bool(Workspace& ws, std::vector<std::int64_t>& times)> takenTimes = nullptr;
 };
 
 // Writes the row count into the status line.

@@ -28,4 +28,7 @@ struct FileEntry {
     // False until size and times were read; adding reads only what a folder
     // listing gives, the rest comes when a column or a sort wants it.
     bool detailed = true;
+    // The last name template found a field missing in this item's file: the
+    // row shows the hint "정보 없음" until its names are restored.
+    bool lacksInfo = false;
 };

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "TemplateRequest.h"
+
 // Results of modal prompts, numbered as the program has always numbered them.
 enum DialogResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -63,6 +65,9 @@ class Prompts {
                                             const QString& defaultSuffix) = 0;
     // Folder picker; no value when cancelled.
     virtual std::optional<QString> PickFolder(const QString& title) = 0;
+    // The template dialog of "정보로 이름 짓기"; fills the request on IDOK. A
+    // prompt that has no such dialog declines it.
+    virtual int RunTemplate(TemplateRequest& /*request*/) { return IDCANCEL; }
 };
 
 // The clipboard, written only.

@@ -3,6 +3,7 @@
 #include "AddFiles.h"
 #include "ApplyRenames.h"
 #include "EntryRows.h"
+#include "InfoNaming.h"
 #include "KoreanCommands.h"
 #include "ListEditing.h"
 #include "Prompts.h"
@@ -68,6 +69,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_REGEX_REPLACE, "정규식 바꾸기", R::Rows, T::None, "regex-replace", OnRegexReplace},
     {ID_CHANGE_CASE, "대소문자 바꾸기", R::Rows, T::None, "change-case", OnChangeCase},
     {ID_COMPOSE_NFC, "한글 자모 합치기 (NFC)", R::Rows, T::None, "compose-nfc", OnComposeNfc},
+    {ID_NAME_FROM_INFO, "정보로 이름 짓기", R::Rows, T::None, "name-from-info", OnNameFromInfo},
     {ID_FIX_BROKEN_HANGUL, "깨진 한글 이름 고치기", R::Rows, T::None, "fix-broken-hangul",
      OnFixBrokenHangul},
     {ID_HANJA_TO_HANGUL, "한자를 한글로", R::Rows, T::None, "hanja-to-hangul", OnHanjaToHangul},
@@ -85,6 +87,9 @@ constexpr CommandTip kToolTips[] = {
     {ID_REGEX_REPLACE, "정규식에 맞는 부분을 바꿉니다. \\1~\\9는 괄호로 묶은 부분입니다."},
     {ID_CHANGE_CASE, "이름이나 확장자의 대소문자를 바꿉니다."},
     {ID_COMPOSE_NFC, "맥에서 온 풀어쓴 한글(NFD)을 보통의 한글(NFC)로 합칩니다."},
+    {ID_NAME_FROM_INFO,
+     "찍은 날짜, 카메라, 음악의 태그처럼 파일이 가진 정보로 이름을 짓습니다. 예: "
+     "{찍은날짜:yyyyMMdd_HHmmss}, {아티스트} - {제목}"},
     {ID_FIX_BROKEN_HANGUL,
      "한국어 윈도우의 압축 파일에서 깨져 나온 이름(CP949)을 한글로 고칩니다."},
     {ID_HANJA_TO_HANGUL, "이름의 한자를 한글 독음으로 바꿉니다."},
@@ -119,9 +124,10 @@ constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,
                               ID_EXT_DELETE,    ID_EXT_ADD,      ID_EXT_CHANGE,      0,
                               ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER};
 
-constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE,     ID_CHANGE_CASE,     ID_COMPOSE_NFC,
-                                  ID_FIX_BROKEN_HANGUL, ID_HANJA_TO_HANGUL, ID_ROMANIZE,
-                                  0,                    ID_SAVE_PRESET,     ID_APPLY_PRESET};
+constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE,     ID_CHANGE_CASE,  ID_COMPOSE_NFC,
+                                  ID_NAME_FROM_INFO,    ID_FIX_BROKEN_HANGUL, ID_HANJA_TO_HANGUL,
+                                  ID_ROMANIZE,          0,               ID_SAVE_PRESET,
+                                  ID_APPLY_PRESET};
 
 // One menu a line, in the order of the bar.
 // clang-format off

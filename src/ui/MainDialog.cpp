@@ -24,6 +24,7 @@
 #include "FileSystem.h"
 #include "IconQuery.h"
 #include "ListEditing.h"
+#include "MediaReading.h"
 #include "PresetCommands.h"
 #include "PresetStore.h"
 #include "Progress.h"
@@ -59,7 +60,8 @@ const ColumnLook kColumnLooks[ListControl::kColumns] = {
     {"생성시각", Qt::AlignLeft, 0},
 };
 
-// A row that will fail is tinted red; one that only holds decomposed Hangul, yellow.
+// A row that will fail is tinted red; one that only holds decomposed Hangul, yellow;
+// one whose file lacked a field of the template, pale blue.
 QVariant MarkLook(std::uint8_t mark, int role) {
     if (role == Qt::ToolTipRole)
         return PlanMarkReason(mark);
@@ -67,6 +69,8 @@ QVariant MarkLook(std::uint8_t mark, int role) {
         return QColor(255, 214, 214);
     if (mark & PlanMark::kDecomposed)
         return QColor(255, 243, 196);
+    if (mark & PlanMark::kLacksInfo)
+        return QColor(226, 234, 250);
     return {};
 }
 
@@ -125,6 +129,7 @@ void MainDialog::OnInitDialog() {
     m_progress = std::make_unique<ProgressDialog>(
         this, m_status, [this] { UpdateItemCount(m_list.GetItemCount()); });
     m_ws.progress = m_progress.get();
+    m_ws.takenTimes = ReadTakenTimes;
     if (auto* own = dynamic_cast<QtPrompts*>(m_ownPrompts.get()))
         own->SetProgress(m_progress.get());
     m_folderNames = std::make_unique<FolderListingCache>(m_ws.fs);
@@ -393,6 +398,8 @@ void MainDialog::UpdateItemCount(int count) {
                     .arg(GroupedCount(m_planSummary.changes), GroupedCount(m_planSummary.problems));
     if (count > 0 && m_planSummary.rows == count && m_planSummary.hints > 0)
         text += QStringLiteral(" · 풀어쓴 한글 %1개").arg(GroupedCount(m_planSummary.hints));
+    if (count > 0 && m_planSummary.rows == count && m_planSummary.lackingInfo > 0)
+        text += QStringLiteral(" · 정보 없음 %1개").arg(GroupedCount(m_planSummary.lackingInfo));
     m_status->setText(text);
 }
 

@@ -10,6 +10,7 @@
 #include "InputDialog.h"
 #include "MessageDialog.h"
 #include "Progress.h"
+#include "TemplateDialog.h"
 
 QString ApplicationTitle() {
     return QStringLiteral("Morvantix");
@@ -86,6 +87,12 @@ std::optional<QString> QtPrompts::PickFolder(const QString& title) {
     if (picker.DoModal() != IDOK)
         return std::nullopt;
     return picker.GetPath();
+}
+
+int QtPrompts::RunTemplate(TemplateRequest& request) {
+    CloseProgress();
+    TemplateDialog dialog(request, m_owner);
+    return dialog.DoModal();
 }
 
 void QtPrompts::NoteFile(const QString& path) {

@@ -23,6 +23,7 @@ class QtPrompts : public Prompts {
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& defaultSuffix) override;
     std::optional<QString> PickFolder(const QString& title) override;
+    int RunTemplate(TemplateRequest& request) override;
 
     // File dialogs open in the folder of the last file added or saved.
     void NoteFile(const QString& path);

@@ -8,6 +8,7 @@ int FuzzTextReader(const unsigned char* data, size_t size);
 int FuzzTransforms(const unsigned char* data, size_t size);
 int FuzzPlanCheck(const unsigned char* data, size_t size);
 int FuzzJournalReader(const unsigned char* data, size_t size);
+int FuzzMediaReader(const unsigned char* data, size_t size);
 
 namespace {
 void Replay(const char* corpus, int (*target)(const unsigned char*, size_t)) {
@@ -34,5 +35,8 @@ TEST(FuzzCorpus, PlanCheck) {
 }
 TEST(FuzzCorpus, JournalReader) {
     Replay("journal_reader", FuzzJournalReader);
+}
+TEST(FuzzCorpus, MediaReader) {
+    Replay("media_reader", FuzzMediaReader);
 }
 }  // namespace

@@ -71,7 +71,7 @@ TEST(SortRows, EveryCriterionReportsWhileSorting) {
     }
 }
 
-TEST(OnSortList, OffersTenCriteriaAndCancelChangesNothing) {
+TEST(OnSortList, OffersTwelveCriteriaAndCancelChangesNothing) {
     TestWorkspace t;
     t.AddEntry("/b");
     t.AddEntry("/a");
@@ -82,13 +82,41 @@ TEST(OnSortList, OffersTenCriteriaAndCancelChangesNothing) {
     const InputRequest& asked = t.prompts.inputs[0];
     EXPECT_EQ(asked.m_strPrompt, QString::fromUtf8("정렬 기준 설정"));
     EXPECT_TRUE(asked.m_strLabel1.isEmpty() && asked.m_strLabel2.isEmpty());
-    EXPECT_EQ(asked.m_options.size(), 10);
+    EXPECT_EQ(asked.m_options.size(), 12);
     EXPECT_EQ(asked.m_options[9], QString::fromUtf8("만든 시각에 따라 내림차순"));
+    EXPECT_EQ(asked.m_options[10], QString::fromUtf8("찍은 날짜에 따라 오름차순"));
     EXPECT_EQ(t.Column(ColCurrentName), QStringList({"b", "a"}));
     EXPECT_EQ(t.Selected(), std::vector<int>({0}));
 
     t.prompts.AnswerInput({}, {}, 2);
     OnSortList(t.ws);
     EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a", "b"}));
+}
+
+// Date taken comes from the layer that reads files; here a table stands in.
+// Equal times go by name; rows without one go last in both directions.
+TEST(SortRows, ByDateTakenThenNameWithUndatedLast) {
+    TestWorkspace t;
+    for (const char* path : {"/p/none", "/p/c", "/p/b", "/p/a", "/p/zero"})
+        t.AddEntry(QString::fromUtf8(path));
+    const std::vector<std::int64_t> times = {FileEntry::kNoTime, 200, 100, 200, 50};
+    t.ws.takenTimes = [&](Workspace&, std::vector<std::int64_t>& out) {
+        // Times are per row as the rows stand when asked.
+        out.clear();
+        for (int i = 0; i < t.list.GetItemCount(); ++i) {
+            const QString name = t.list.GetItemText(i, ColCurrentName);
+            const int at = QStringList({"none", "c", "b", "a", "zero"}).indexOf(name);
+            out.push_back(times[at]);
+        }
+        return true;
+    };
+    SortRows(t.ws, SortParamsForOption(10));
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"zero", "b", "a", "c", "none"}));
+    SortRows(t.ws, SortParamsForOption(11));
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a", "c", "b", "zero", "none"}));
+    // Stopped while reading: the order stays.
+    t.ws.takenTimes = [](Workspace&, std::vector<std::int64_t>&) { return false; };
+    SortRows(t.ws, SortParamsForOption(10));
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a", "c", "b", "zero", "none"}));
 }
 }  // namespace

@@ -89,3 +89,27 @@ std::optional<QString> ScriptedPrompts::PickFolder(const QString& title) {
     folderAnswers.pop_front();
     return answer;
 }
+
+void ScriptedPrompts::AnswerTemplate(const QString& text,
+                                     const std::function<void(TemplateRequest&)>& change) {
+    templateAnswers.push_back([=](TemplateRequest& r) {
+        r.m_strTemplate = text;
+        if (change)
+            change(r);
+        return IDOK;
+    });
+}
+
+int ScriptedPrompts::RunTemplate(TemplateRequest& request) {
+    if (templateAnswers.empty()) {
+        ADD_FAILURE() << "unscripted template dialog";
+        return IDCANCEL;
+    }
+    auto answer = std::move(templateAnswers.front());
+    templateAnswers.pop_front();
+    const int result = answer(request);
+    // As the dialog does: the preview of what was answered.
+    if (request.preview)
+        previews.push_back(request.preview(request));
+    return result;
+}

@@ -27,11 +27,15 @@ class ScriptedPrompts : public Prompts {
     std::deque<std::optional<QStringList>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QString>> folderAnswers;
+    // Each template answer fills the request and returns IDOK or IDCANCEL;
+    // the preview the dialog would show is kept in `previews`.
+    std::deque<std::function<int(TemplateRequest&)>> templateAnswers;
 
     std::vector<Message> messages;
     std::vector<InputRequest> inputs;
     std::vector<ChecklistRequest> checklists;  // as they were shown
-    QStringList titles;                        // titles of file dialogs and the folder picker
+    std::vector<TemplatePreview> previews;
+    QStringList titles;  // titles of file dialogs and the folder picker
 
     // Convenience: OK with these values and option.
     void AnswerInput(const QString& value1, const QString& value2 = {}, int option = 0);
@@ -40,6 +44,9 @@ class ScriptedPrompts : public Prompts {
     void AcceptChecklist();
     void AnswerChecklist(const std::vector<bool>& checked);
     void CancelChecklist();
+    // OK with this template; `change` may set the other answers.
+    void AnswerTemplate(const QString& text,
+                        const std::function<void(TemplateRequest&)>& change = {});
 
     int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
     int RunInput(InputRequest& request) override;
@@ -49,6 +56,7 @@ class ScriptedPrompts : public Prompts {
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& defaultSuffix) override;
     std::optional<QString> PickFolder(const QString& title) override;
+    int RunTemplate(TemplateRequest& request) override;
 };
 
 class RecordingClipboard : public Clipboard {

@@ -1,0 +1,115 @@
+// Photos: date taken, camera, lens and pixels through Exiv2.
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+#include "MediaParsers.h"
+
+namespace {
+void PrepareExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Warnings about odd files go nowhere: a broken file is an empty record.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        // XMP parsing is not thread-safe until the toolkit is set up once.
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+template <typename Data, typename Key>
+QString TextOf(const Data& data, const char* key) {
+    const auto it = data.findKey(Key(key));
+    if (it == data.end())
+        return {};
+    return QString::fromStdString(it->toString()).trimmed();
+}
+
+QString ExifText(const Exiv2::ExifData& exif, const char* key) {
+    return TextOf<Exiv2::ExifData, Exiv2::ExifKey>(exif, key);
+}
+QString XmpText(const Exiv2::XmpData& xmp, const char* key) {
+    return TextOf<Exiv2::XmpData, Exiv2::XmpKey>(xmp, key);
+}
+
+QDateTime TakenTime(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
+    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"})
+        if (QDateTime t = ParseCameraTime(ExifText(exif, key)); t.isValid())
+            return t;
+    for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
+                            "Xmp.xmp.CreateDate", "Xmp.exif.DateTimeDigitized"})
+        if (QDateTime t = ParseCameraTime(XmpText(xmp, key)); t.isValid())
+            return t;
+    return {};
+}
+
+QString LensOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
+    QString lens = ExifText(exif, "Exif.Photo.LensModel");
+    if (lens.isEmpty())
+        lens = XmpText(xmp, "Xmp.aux.Lens");
+    if (lens.isEmpty()) {
+        const auto it = Exiv2::lensName(exif);
+        if (it != exif.end())
+            lens = QString::fromStdString(it->print(&exif)).trimmed();
+    }
+    // Maker notes print an unknown lens as its number in parentheses.
+    if (lens.startsWith(u'(') && lens.endsWith(u')'))
+        lens.clear();
+    return lens;
+}
+
+void ReadPixels(Exiv2::Image& image, const Exiv2::ExifData& exif, MediaRecord& record) {
+    int width = image.pixelWidth(), height = image.pixelHeight();
+    if (width <= 0 || height <= 0) {
+        width = ExifText(exif, "Exif.Photo.PixelXDimension").toInt();
+        height = ExifText(exif, "Exif.Photo.PixelYDimension").toInt();
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    // Orientations 5 to 8 turn the picture a quarter: it shows the other way round.
+    const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (orientation != exif.end() && orientation->count() > 0) {
+        const long turn = orientation->toLong();
+        if (turn >= 5 && turn <= 8)
+            std::swap(width, height);
+    }
+    record.width = width;
+    record.height = height;
+}
+}  // namespace
+
+void ReadPhoto(const unsigned char* data, std::size_t size, MediaRecord& record) {
+    record.kind = MediaKind::Photo;
+    if (!data || size == 0 || size > std::size_t(std::numeric_limits<long>::max()))
+        return;
+    PrepareExiv2();
+    try {
+        // MemIo reads the caller's bytes in place; nothing is copied or written.
+        auto image = Exiv2::ImageFactory::open(data, long(size));
+        if (!image.get())
+            return;
+        image->readMetadata();
+        const Exiv2::ExifData& exif = image->exifData();
+        const Exiv2::XmpData& xmp = image->xmpData();
+        record.taken = TakenTime(exif, xmp);
+        record.make = ExifText(exif, "Exif.Image.Make");
+        record.model = ExifText(exif, "Exif.Image.Model");
+        record.lens = LensOf(exif, xmp);
+        ReadPixels(*image, exif, record);
+    } catch (...) {
+        // Exiv2 throws on anything it cannot follow; what was read so far stays.
+    }
+}
+
+QDateTime ParseCameraTime(QStringView text) {
+    if (text.size() < 19 || (text[10] != u' ' && text[10] != u'T'))
+        return {};
+    // Date and time apart: a wall-clock time has no zone, nor gaps of one.
+    const QString date = text.left(10).toString();
+    QDate day = QDate::fromString(date, QStringLiteral("yyyy:MM:dd"));
+    if (!day.isValid())
+        day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11, 8).toString(), QStringLiteral("HH:mm:ss"));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return WallClock(day, time);
+}

@@ -1,0 +1,112 @@
+#include "MediaFixtures.h"
+
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <taglib/xiphcomment.h>
+#include <QFile>
+#include <QImage>
+#include <exiv2/exiv2.hpp>
+
+#include <stdexcept>
+
+namespace {
+TagLib::String T(const QString& s) {
+    return TagLib::String(s.toStdString(), TagLib::String::UTF8);
+}
+
+void SetTags(TagLib::Tag& tag, const AudioTags& tags) {
+    tag.setArtist(T(tags.artist));
+    tag.setTitle(T(tags.title));
+    tag.setAlbum(T(tags.album));
+    tag.setGenre(T(tags.genre));
+    tag.setTrack(unsigned(tags.track));
+    tag.setYear(unsigned(tags.year));
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+}  // namespace
+
+void WriteExif(const QString& path, const PhotoTags& tags) {
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    if (!tags.taken.isEmpty())
+        exif["Exif.Photo.DateTimeOriginal"] = tags.taken.toStdString();
+    if (!tags.make.isEmpty())
+        exif["Exif.Image.Make"] = tags.make.toStdString();
+    if (!tags.model.isEmpty())
+        exif["Exif.Image.Model"] = tags.model.toStdString();
+    if (tags.orientation)
+        exif["Exif.Image.Orientation"] = std::uint16_t(tags.orientation);
+    image->setExifData(exif);
+    image->writeMetadata();
+}
+
+void WriteJpeg(const QString& path, const PhotoTags& tags, int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    if (!picture.save(path, "JPEG"))
+        throw std::runtime_error("cannot save " + path.toStdString());
+    WriteExif(path, tags);
+}
+
+void WritePng(const QString& path, int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    if (!picture.save(path, "PNG"))
+        throw std::runtime_error("cannot save " + path.toStdString());
+}
+
+QByteArray SilentMp3Frames(int frames) {
+    // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, no CRC, no padding: 417 bytes a
+    // frame of 1152 samples; all-zero side information decodes as silence.
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0x64);
+    return frame.repeated(frames);
+}
+
+void WriteMp3(const QString& path, const AudioTags& tags, int seconds) {
+    WriteBytes(path, SilentMp3Frames(seconds * 44100 / 1152 + 1));
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    SetTags(*file.ID3v2Tag(true), tags);
+    if (!file.save(TagLib::MPEG::File::ID3v2))
+        throw std::runtime_error("cannot tag " + path.toStdString());
+}
+
+QByteArray BareFlac(int seconds) {
+    QByteArray bytes("fLaC");
+    // The last metadata block (0x80), STREAMINFO (type 0), 34 bytes long.
+    bytes.append(char(0x80)).append(char(0)).append(char(0)).append(char(34));
+    auto put = [&](std::uint64_t value, int byteCount) {
+        for (int i = byteCount - 1; i >= 0; --i)
+            bytes.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(4096, 2);  // smallest block
+    put(4096, 2);  // largest block
+    put(0, 3);     // smallest frame: unknown
+    put(0, 3);     // largest frame: unknown
+    const std::uint64_t samples = std::uint64_t(seconds) * 44100;
+    // 20 bits of rate, 3 of channels - 1, 5 of bits per sample - 1, 36 of samples.
+    put((std::uint64_t(44100) << 44) | (std::uint64_t(1) << 41) | (std::uint64_t(15) << 36) |
+            samples,
+        8);
+    bytes.append(QByteArray(16, '\0'));  // MD5 of the audio: unknown
+    return bytes;
+}
+
+void WriteFlac(const QString& path, const AudioTags& tags, int seconds) {
+    WriteBytes(path, BareFlac(seconds));
+    TagLib::FLAC::File file(QFile::encodeName(path).constData());
+    SetTags(*file.xiphComment(true), tags);
+    if (!file.save())
+        throw std::runtime_error("cannot tag " + path.toStdString());
+}

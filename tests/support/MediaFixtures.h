@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small media files made through the libraries themselves, for tests and
+// benchmarks: no sample file comes from elsewhere.
+
+struct PhotoTags {
+    QString taken;  // "2024:05:01 14:30:12"; empty: none written
+    QString make;
+    QString model;
+    int orientation = 0;  // 0: none written
+};
+// A JPEG of width x height pixels (QImage) with these EXIF tags (Exiv2).
+void WriteJpeg(const QString& path, const PhotoTags& tags, int width = 8, int height = 6);
+// The same EXIF written into a file that already holds an image Exiv2 knows.
+void WriteExif(const QString& path, const PhotoTags& tags);
+// A PNG without any metadata, like a screenshot.
+void WritePng(const QString& path, int width = 8, int height = 6);
+
+struct AudioTags {
+    QString artist;
+    QString title;
+    QString album;
+    QString genre;
+    int track = 0;
+    int year = 0;
+};
+// About `seconds` of silent MPEG-1 Layer III frames with an ID3v2 tag (TagLib).
+void WriteMp3(const QString& path, const AudioTags& tags, int seconds = 2);
+// A FLAC stream of `seconds` (its STREAMINFO, no frames) with a Vorbis comment (TagLib).
+void WriteFlac(const QString& path, const AudioTags& tags, int seconds = 3);
+
+// Bytes of the untagged streams, for broken variants.
+QByteArray SilentMp3Frames(int frames);
+QByteArray BareFlac(int seconds);

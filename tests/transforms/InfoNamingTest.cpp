@@ -1,0 +1,121 @@
+// "정보로 이름 짓기" over real files: reading, the dialog's answers, pairs,
+// the hint flags, the cache and stopping.
+#include <gtest/gtest.h>
+
+#include "AddFiles.h"
+#include "Columns.h"
+#include "InfoNaming.h"
+#include "MediaCache.h"
+#include "MediaFixtures.h"
+#include "MediaReading.h"
+#include "Sorting.h"
+#include "TestDir.h"
+#include "TestWorkspace.h"
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Two cameras, a raw+JPEG pair (the raw unreadable), a screenshot, a text file.
+struct TripFolder {
+    TestDir d;
+    TestWorkspace t;
+    TripFolder() {
+        WriteJpeg(d / "DSC_0500.JPG", {"2024:05:01 15:00:00", "NIKON", "Z6", 0});
+        WriteJpeg(d / "IMG_0001.JPG", {"2024:05:01 14:30:12", "Canon", "EOS R6", 0});
+        d.File("IMG_0001.CR2", QByteArray("II*\0", 4) + QByteArray(64, '\x01'));
+        WriteJpeg(d / "IMG_0002.JPG", {"2024:05:01 16:45:00", "Canon", "EOS R6", 0});
+        WritePng(d / "Screenshot.png");
+        d.File("notes.txt", "x");
+        AddBatch(t.ws, {d / "DSC_0500.JPG", d / "IMG_0001.CR2", d / "IMG_0001.JPG",
+                        d / "IMG_0002.JPG", d / "Screenshot.png", d / "notes.txt"});
+        t.ws.takenTimes = ReadTakenTimes;
+    }
+    std::vector<bool> Lacking() {
+        std::vector<bool> flags;
+        for (int i = 0; i < t.list.GetItemCount(); ++i)
+            flags.push_back(t.list.GetItemData(i)->lacksInfo);
+        return flags;
+    }
+};
+
+TEST(OnNameFromInfo, NamesByDateTakenInShotOrderWithPairsAndHints) {
+    TripFolder f;
+    // By date taken; the raw file has none of its own and goes with its JPEG.
+    SortRows(f.t.ws, SortParamsForOption(10));
+    EXPECT_EQ(f.t.Column(ColCurrentName),
+              QStringList({"IMG_0001.CR2", "IMG_0001.JPG", "DSC_0500.JPG", "IMG_0002.JPG",
+                           "notes.txt", "Screenshot.png"}));
+    f.t.prompts.AnswerTemplate(U("{번호}_{찍은날짜:yyyyMMdd_HHmmss}"),
+                               [](TemplateRequest& r) { r.m_strDigits = "2"; });
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(
+        f.t.Column(ColNewName),
+        QStringList({"01_20240501_143012.CR2", "01_20240501_143012.JPG", "02_20240501_150000.JPG",
+                     "03_20240501_164500.JPG", "notes.txt", "Screenshot.png"}));
+    EXPECT_EQ(f.Lacking(), (std::vector<bool>{false, false, false, false, true, true}));
+    // The dialog's preview showed the same, and the count of rows lacking.
+    ASSERT_EQ(f.t.prompts.previews.size(), 1u);
+    EXPECT_EQ(f.t.prompts.previews[0].lackingRows, 2);
+    EXPECT_TRUE(f.t.prompts.previews[0].error.isEmpty());
+    EXPECT_EQ(f.t.prompts.previews[0].names[2], U("DSC_0500.JPG  →  02_20240501_150000.JPG"));
+
+    // A second template reads nothing again.
+    const int parsed = SharedMediaCache().Parsed();
+    f.t.prompts.AnswerTemplate(U("{카메라} {찍은날짜:HHmm}"), [](TemplateRequest& r) {
+        r.m_bPairs = false;
+        r.m_nMissing = 2;  // leave it empty
+        r.m_strShift = "-1:00";
+    });
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(SharedMediaCache().Parsed(), parsed);
+    // Names build on the planned names: the extension is the planned one.
+    EXPECT_EQ(f.t.Column(ColNewName), QStringList({" .CR2", "EOS R6 1330.JPG", "Z6 1400.JPG",
+                                                   "EOS R6 1545.JPG", " .txt", " .png"}));
+}
+
+TEST(OnNameFromInfo, BadAnswersCancelAndStopChangeNothing) {
+    TripFolder f;
+    const QStringList before = f.t.Column(ColNewName);
+    f.t.prompts.AnswerTemplate(U("{날짜}"));
+    OnNameFromInfo(f.t.ws);
+    ASSERT_EQ(f.t.prompts.messages.size(), 1u);
+    EXPECT_TRUE(f.t.prompts.messages[0].text.contains(U("{날짜}")));
+    EXPECT_FALSE(f.t.prompts.previews[0].error.isEmpty());
+
+    f.t.prompts.AnswerTemplate(U("{찍은날짜}"), [](TemplateRequest& r) { r.m_strShift = "9시"; });
+    OnNameFromInfo(f.t.ws);
+    ASSERT_EQ(f.t.prompts.messages.size(), 2u);
+    EXPECT_TRUE(f.t.prompts.messages[1].text.contains(U("+9:00")));
+
+    f.t.prompts.templateAnswers.push_back([](TemplateRequest&) { return IDCANCEL; });
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(f.t.Column(ColNewName), before);
+    EXPECT_EQ(f.Lacking(), std::vector<bool>(6, false));
+
+    // Stopped while reading: no dialog, nothing changes.
+    StoppingProgress stopping(1);
+    f.t.ws.progress = &stopping;
+    OnNameFromInfo(f.t.ws);
+    EXPECT_TRUE(f.t.prompts.templateAnswers.empty());
+    EXPECT_FALSE(stopping.texts.isEmpty());
+    EXPECT_TRUE(stopping.stoppable.back());
+    EXPECT_EQ(f.t.Column(ColNewName), before);
+}
+
+TEST(OnNameFromInfo, SongsBecomeArtistDashTitle) {
+    TestDir d;
+    WriteMp3(d / "track01.mp3", {U("아이유"), U("밤편지"), U("팔레트"), {}, 1, 2017});
+    WriteFlac(d / "track02.flac", {U("AC/DC"), U("Thunderstruck"), {}, {}, 2, 1990});
+    WriteMp3(d / "untagged.mp3", {});
+    TestWorkspace t;
+    AddBatch(t.ws, {d / "track01.mp3", d / "track02.flac", d / "untagged.mp3"});
+    t.prompts.AnswerTemplate(U("{아티스트} - {제목} ({길이})"));
+    OnNameFromInfo(t.ws);
+    EXPECT_EQ(t.Column(ColNewName),
+              QStringList({U("아이유 - 밤편지 (0분02초).mp3"),
+                           U("AC／DC - Thunderstruck (0분03초).flac"), U("untagged.mp3")}));
+    EXPECT_TRUE(t.list.GetItemData(2)->lacksInfo);
+}
+}  // namespace

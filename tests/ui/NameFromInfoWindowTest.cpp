@@ -1,0 +1,115 @@
+// "정보로 이름 짓기" through the window, and its dialog's live preview.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "Columns.h"
+#include "CommandIds.h"
+#include "MainDialog.h"
+#include "MediaFixtures.h"
+#include "ScriptedPrompts.h"
+#include "TemplateDialog.h"
+#include "TemplatePlan.h"
+#include "TestDir.h"
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+TEST(NameFromInfoWindow, PhotosByDateTakenScreenshotMarkedAndApplied) {
+    TestDir d;
+    WriteJpeg(d / "IMG_0001.JPG", {"2024:05:01 14:30:12", "Canon", "EOS R6", 0});
+    d.File("IMG_0001.CR2", QByteArray("II*\0", 4) + QByteArray(32, '\x02'));
+    WriteJpeg(d / "DSC_0002.JPG", {"2024:05:01 13:00:00", "NIKON", "Z6", 0});
+    WritePng(d / "shot.png");
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    MainDialog window(&prompts, &clipboard);
+    window.DropPaths({d / "IMG_0001.JPG", d / "IMG_0001.CR2", d / "DSC_0002.JPG", d / "shot.png"});
+    ListControl& list = window.List();
+
+    prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"),
+                           [](TemplateRequest& r) { r.m_strShift = "+1:00"; });
+    ASSERT_TRUE(window.OnCommand(ID_NAME_FROM_INFO));
+    QStringList names;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        names.push_back(list.GetItemText(i, ColNewName));
+    // Dropped files come in path order.
+    EXPECT_EQ(names, QStringList({"20240501_140000.JPG", "20240501_153012.CR2",
+                                  "20240501_153012.JPG", "shot.png"}));
+    // The screenshot is a hint, not a problem: counted, tinted, explained.
+    EXPECT_EQ(window.Status()->text(), U("4 개 · 바뀔 이름 3개 · 문제 0개 · 정보 없음 1개"));
+    const QModelIndex shot = list.index(3, ColNewName);
+    EXPECT_TRUE(list.data(shot, Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(list.data(shot, Qt::ToolTipRole).toString().contains(U("정보 없음")));
+
+    // The apply goes on despite the hint (the scripted answers confirm).
+    window.OnCommand(ID_APPLY_RENAMES);
+    EXPECT_TRUE(d.Exists("20240501_153012.JPG"));
+    EXPECT_TRUE(d.Exists("20240501_153012.CR2"));
+    EXPECT_TRUE(d.Exists("20240501_140000.JPG"));
+    EXPECT_TRUE(d.Exists("shot.png"));
+
+    // "원래 이름으로" takes the hint away with the names.
+    window.OnCommand(ID_RESTORE_NAMES);
+    EXPECT_EQ(window.Status()->text(), U("4 개 · 바뀔 이름 0개 · 문제 0개"));
+}
+
+// The dialog shows the planned names and the rows lacking as the template is typed.
+TEST(TemplateDialog, PreviewFollowsTheTypedTemplate) {
+    MediaRecord song;
+    song.kind = MediaKind::Audio;
+    song.artist = U("아이유");
+    song.title = U("밤편지");
+    std::vector<TemplateRow> rows(2);
+    rows[0].name = "a.mp3";
+    rows[0].media = &song;
+    rows[1].name = "b.mp3";
+    rows[0].modified = rows[1].modified = rows[0].created = rows[1].created = 0;
+    TemplateRequest request;
+    request.preview = [&](const TemplateRequest& answers) {
+        TemplatePreview preview;
+        TemplateOptions options;
+        options.pairs = answers.m_bPairs;
+        const auto plan = PlanFromTemplate(rows, answers.m_strTemplate, options);
+        if (const QString* error = std::get_if<QString>(&plan))
+            preview.error = *error;
+        else {
+            for (const QString& name : std::get<TemplatePlan>(plan).names)
+                preview.names.push_back(name);
+            preview.lackingRows = std::get<TemplatePlan>(plan).lackingRows;
+        }
+        return preview;
+    };
+    TemplateDialog dialog(request);
+    dialog.show();
+    EXPECT_TRUE(dialog.Pairs()->isChecked());  // "짝 파일 함께" is on by default
+    EXPECT_EQ(dialog.Pairs()->text(), U("짝 파일 함께"));
+    // Typed in two strokes, as an input method commits Hangul.
+    dialog.Template()->insert(U("{아티스트} - "));
+    dialog.Template()->insert(U("{제목}"));
+    QTRY_COMPARE(dialog.PreviewBox()->toPlainText(), U("아이유 - 밤편지.mp3\nb.mp3"));
+    EXPECT_EQ(dialog.Lacking()->text(), U("정보가 없는 항목: 1개"));
+    EXPECT_TRUE(dialog.Error()->isHidden());
+
+    dialog.Template()->setText(U("{날짜}"));
+    QTRY_VERIFY(dialog.Error()->isVisible());
+    EXPECT_TRUE(dialog.Error()->text().contains(U("{날짜}")));
+
+    dialog.Template()->setText(U("{제목}"));
+    dialog.Shift()->setText("+9:00");
+    dialog.Missing()->setCurrentIndex(2);
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(request.m_strTemplate, U("{제목}"));
+    EXPECT_EQ(request.m_strShift, "+9:00");
+    EXPECT_EQ(request.m_nMissing, 2);
+    EXPECT_TRUE(request.m_bPairs);
+}
+}  // namespace
