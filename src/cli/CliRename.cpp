@@ -194,10 +194,12 @@ int RunRename(const CliArguments& args) {
     AddBatch(ws, paths);
     if (PrintMessages(prompts))
         return kError;  // something could not be added: the list is not what was asked
-    if (RunSteps(ws, args.steps) < args.steps.size() || PrintMessages(prompts)) {
+    // A step that ended in a message was refused; a closing count is only told.
+    if (RunSteps(ws, args.steps) < args.steps.size()) {
         PrintMessages(prompts);
         return kUsage;
     }
+    PrintMessages(prompts);
     FolderListingCache disk(fs);
     const PlanSummary summary = MarkRows(list, disk);
     // A pass stopped half-way leaves a plan nobody asked for: nothing of it runs.

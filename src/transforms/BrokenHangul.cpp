@@ -149,7 +149,11 @@ std::optional<QString> MendBrokenHangul(const QString& name) {
         return std::nullopt;  // most names: nothing to mend
     if (HasRawBytes(name))
         return CleanCp949(EncodeNativePath(name));  // the exact bytes the system holds
-    if (auto text = CleanCp949(ThreadConverters().cp437.Encode(name)))
+    // Byte E6 of CP437 is read as MICRO SIGN by most unpackers (and by Unicode's
+    // own table), as GREEK SMALL LETTER MU by ICU's converter: take either.
+    QString asIcuReads = name;
+    asIcuReads.replace(QChar(0x00B5), QChar(0x03BC));
+    if (auto text = CleanCp949(ThreadConverters().cp437.Encode(asIcuReads)))
         return text;
     return CleanCp949(EncodeLatin1(name));
 }

@@ -44,6 +44,22 @@ TEST_F(Cli, ADryRunListsThePlanAndRenamesNothing) {
     EXPECT_TRUE(QDir(state.Path()).isEmpty());  // no journal either
 }
 
+TEST_F(Cli, BrokenKoreanNamesAreMendedAndTheCountIsOnlyTold) {
+    // 회의록 as the raw CP949 bytes an archive leaves; 방각하 read as CP437 by an unpacker.
+    const QByteArray raw = QFile::encodeName(dir.Path()) + "/\xC8\xB8\xC0\xC7\xB7\xCF.hwp";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "raw", 3), 3);
+    ::close(fd);
+    dir.File(U("╣µ░ó╟╧.txt"), "437");
+    const CliRun run = RunCli({"--fix-hangul", "--apply", dir.Path()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(B(U("2개"))));
+    EXPECT_EQ(dir.Read(U("회의록.hwp")), "raw");
+    EXPECT_EQ(dir.Read(U("방각하.txt")), "437");
+    EXPECT_EQ(dir.Snapshot().size(), 2u);
+}
+
 TEST_F(Cli, OperationsRunInTheOrderGivenOnRelativePaths) {
     dir.File("IMG_2.JPG");
     dir.File("IMG_1.JPG");

@@ -59,6 +59,8 @@ TEST(BrokenHangul, EveryBrokenShapeComesBackAndOtherNamesStay) {
         {"raw CP949 beyond EUC-KR", RawCp949(rare), rare},
         {"CP437-mangled", Cp437Mangled(meeting), meeting},
         {"CP437-mangled beyond EUC-KR", Cp437Mangled(rare), rare},
+        // As unzip and Python read byte E6: MICRO SIGN, where ICU reads Greek mu.
+        {"CP437-mangled through MICRO SIGN", U("╣µ░ó╟╧.txt"), U("방각하.txt")},
         {"Latin-1-mangled", Latin1Mangled(meeting), meeting},
         {"Latin-1-mangled beyond EUC-KR", Latin1Mangled(rare), rare},
         {"already right", meeting, std::nullopt},
