@@ -19,7 +19,6 @@
 #include "KoreanCommands.h"
 #include "ListControl.h"
 #include "ListEditing.h"
-#include "MemoryTuning.h"
 #include "NativePath.h"
 #include "Romanize.h"
 #include "ToolCommands.h"
@@ -142,7 +141,6 @@ void BenchKorean(int n) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    RestartAskingForLargePages(argv);  // as the program's own start does
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
