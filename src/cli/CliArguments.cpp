@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "NativePath.h"
 #include "PresetStore.h"
+#include "StepCommands.h"
 
 namespace {
 
@@ -77,6 +79,55 @@ void AddPreset(CliArguments& args, const QString& nameOrFile) {
     args.steps.insert(args.steps.end(), preset.steps.begin(), preset.steps.end());
 }
 
+// The missing-field mode named on the command line, as the preset file names it.
+int MissingMode(const QString& name) {
+    const auto names = StepCommandNamed(QStringLiteral("name-from-info"))->optionNames;
+    for (size_t k = 0; k < names.size(); ++k)
+        if (name == QLatin1String(names[k]))
+            return int(k);
+    return -1;
+}
+
+// --template and the dialog's answers after it; the dialog's defaults for the rest.
+void ReadTemplate(CliArguments& args, Reader& reader, const QString& text) {
+    PresetStep step = Step("name-from-info");
+    TemplateAnswers& answers = step.templateAnswers;
+    answers.text = text;
+    QString& problem = args.problem;
+    QStringList v;
+    // The texts are checked as the dialog's are, when the step runs.
+    const std::pair<const char*, QString*> texts[] = {{"--shift", &answers.shift},
+                                                      {"--start", &answers.start},
+                                                      {"--step", &answers.step},
+                                                      {"--digits", &answers.digits}};
+    for (bool more = true; more && problem.isEmpty();) {
+        more = false;
+        for (const auto& [option, into] : texts)
+            if (reader.NextIs(QLatin1String(option))) {
+                if (reader.Values(reader.Next(), 1, v, problem))
+                    *into = v[0];
+                more = true;
+            }
+        if (reader.NextIs(QStringLiteral("--per-folder"))) {
+            reader.Next();
+            answers.perFolder = more = true;
+        } else if (reader.NextIs(QStringLiteral("--no-pairs"))) {
+            reader.Next();
+            answers.pairs = false;
+            more = true;
+        } else if (reader.NextIs(QStringLiteral("--missing"))) {
+            if (reader.Values(reader.Next(), 1, v, problem)) {
+                answers.missing = MissingMode(v[0]);
+                if (answers.missing < 0)
+                    problem =
+                        QStringLiteral("--missing에는 keep, modified, empty 중 하나를 주십시오.");
+            }
+            more = true;
+        }
+    }
+    args.steps.push_back(step);
+}
+
 // One operation; false when `option` is none.
 bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
     QStringList v;
@@ -84,6 +135,9 @@ bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
     if (option == QLatin1String("--preset")) {
         if (reader.Values(option, 1, v, problem))
             AddPreset(args, v[0]);
+    } else if (option == QLatin1String("--template")) {
+        if (reader.Values(option, 1, v, problem))
+            ReadTemplate(args, reader, v[0]);
     } else if (option == QLatin1String("--replace")) {
         if (reader.Values(option, 2, v, problem))
             args.steps.push_back(Step("replace", v[0], v[1]));

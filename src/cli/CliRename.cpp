@@ -15,6 +15,7 @@
 #include "FileSystem.h"
 #include "IconCache.h"
 #include "ListControl.h"
+#include "MediaReading.h"
 #include "NativePath.h"
 #include "PathPieces.h"
 #include "PlannedSteps.h"
@@ -190,6 +191,7 @@ int RunRename(const CliArguments& args) {
     Workspace ws{list, icons, prompts, fs, clipboard, viewFlags, {}, {}, {}};
     CliProgress progress;
     ws.progress = &progress;
+    ws.takenTimes = ReadTakenTimes;  // as the window has it
 
     AddBatch(ws, paths);
     if (PrintMessages(prompts))
@@ -207,6 +209,10 @@ int RunRename(const CliArguments& args) {
         PrintError(QStringLiteral("중단하였습니다. 아무것도 바꾸지 않았습니다."));
         return kError;
     }
+    // A hint, as in the window's status line: these rows do not stop the apply.
+    if (summary.lackingInfo > 0)
+        PrintError(QStringLiteral("정보 없음: 파일에 템플릿의 항목이 없는 행이 %1개 있습니다.")
+                       .arg(GroupedCount(summary.lackingInfo)));
     if (!args.apply) {
         PrintPlan(list, args.json, false);
         return summary.problems > 0 ? kPlanProblems : kDone;

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <iterator>
 
 #include "StepCommands.h"
 
@@ -14,11 +16,62 @@ bool Has(const char* field) {
     return field && *field;
 }
 
+// The template dialog's answers, each under its own name.
+const QLatin1String kTemplate("template"), kShift("shift"), kStart("start"), kDigits("digits"),
+    kPerFolder("per-folder"), kPairs("pairs");
+
+QJsonObject TemplateToJson(const StepCommand& command, const TemplateAnswers& answers) {
+    QJsonObject object{{kTemplate, answers.text}, {kShift, answers.shift},
+                       {kStart, answers.start},   {kNumberStep, answers.step},
+                       {kDigits, answers.digits}, {kPerFolder, answers.perFolder},
+                       {kPairs, answers.pairs}};
+    if (answers.missing >= 0 && answers.missing < int(command.optionNames.size()))
+        object.insert(QLatin1String(command.optionField),
+                      QLatin1String(command.optionNames[answers.missing]));
+    return object;
+}
+
+// One field of a template step; the problem in words when it cannot be used.
+QString TemplateFieldFromJson(const StepCommand& command, const QString& field,
+                              const QJsonValue& value, TemplateAnswers& answers) {
+    if (field == kPerFolder || field == kPairs) {
+        if (!value.isBool())
+            return QStringLiteral("'%1'의 값은 true나 false여야 합니다.").arg(field);
+        (field == kPairs ? answers.pairs : answers.perFolder) = value.toBool();
+        return {};
+    }
+    QString* const texts[] = {&answers.text, &answers.shift, &answers.start, &answers.step,
+                              &answers.digits};
+    const QLatin1String names[] = {kTemplate, kShift, kStart, kNumberStep, kDigits};
+    const bool missing = field == QLatin1String(command.optionField);
+    const auto* name = std::find(std::begin(names), std::end(names), field);
+    if (!missing && name == std::end(names))
+        return QStringLiteral("'%1' 명령에 '%2' 항목은 없습니다.")
+            .arg(QLatin1String(command.key), field);
+    if (!value.isString())
+        return QStringLiteral("'%1'의 값은 문자열이어야 합니다.").arg(field);
+    if (!missing) {
+        *texts[name - std::begin(names)] = value.toString();
+        return {};
+    }
+    for (size_t k = 0; k < command.optionNames.size(); ++k)
+        if (value.toString() == QLatin1String(command.optionNames[k])) {
+            answers.missing = int(k);
+            return {};
+        }
+    return QStringLiteral("'%1'에 '%2'은(는) 쓸 수 없습니다.").arg(field, value.toString());
+}
+
 QJsonObject StepToJson(const PresetStep& step) {
     QJsonObject object{{kCommand, step.command}};
     const StepCommand* command = StepCommandNamed(step.command);
     if (!command)
         return object;
+    if (command->asks == StepAsks::Template) {
+        QJsonObject answers = TemplateToJson(*command, step.templateAnswers);
+        answers.insert(kCommand, step.command);
+        return answers;
+    }
     if (Has(command->value1Field))
         object.insert(QLatin1String(command->value1Field), step.value1);
     if (Has(command->value2Field))
@@ -52,6 +105,13 @@ QString StepFromJson(const QJsonValue& value, PresetStep& step) {
         const QJsonValue value = it.value();
         if (field == kCommand)
             continue;
+        if (command->asks == StepAsks::Template) {
+            const QString problem =
+                TemplateFieldFromJson(*command, field, value, step.templateAnswers);
+            if (!problem.isEmpty())
+                return problem;
+            continue;
+        }
         if (number && field == kNumberStep) {
             if (!value.isDouble() || value.toDouble() < 1 || value.toDouble() != value.toInteger())
                 return QStringLiteral("'step'은(는) 1 이상의 정수여야 합니다.");

@@ -1,5 +1,6 @@
 #include "StepCommands.h"
 
+#include "InfoNaming.h"
 #include "KoreanCommands.h"
 #include "ToolCommands.h"
 #include "TransformCommands.h"
@@ -13,6 +14,8 @@ constexpr const char* kRegexOptions[] = {"name", "whole-name"};
 // In the order of the options of "대소문자 바꾸기".
 constexpr const char* kJamoTicks[] = {"join-loose-jamo"};
 constexpr const char* kRomanizeTicks[] = {"capitalize-words", "hyphens", "surname-spellings"};
+// In the order of MissingFieldTexts().
+constexpr const char* kMissingOptions[] = {"keep", "modified", "empty"};
 constexpr const char* kCaseOptions[] = {"name-upper", "name-lower", "name-title",
                                         "ext-upper",  "ext-lower",  "ext-title",
                                         "all-upper",  "all-lower",  "all-title"};
@@ -41,6 +44,7 @@ constexpr StepCommand kStepCommands[] = {
     {"fix-broken-hangul", OnFixBrokenHangul, A::Candidates, "", "", "", {}},
     {"hanja-to-hangul", OnHanjaToHangul, A::Nothing, "", "", "", {}},
     {"romanize", OnRomanize, A::Checklist, "", "", "", kRomanizeTicks},
+    {"name-from-info", OnNameFromInfo, A::Template, "", "", "missing", kMissingOptions},
 };
 // clang-format on
 }  // namespace

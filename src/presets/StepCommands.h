@@ -8,8 +8,9 @@ struct Workspace;
 // What a command asks, and so what its step must hold.
 // Checklist: tick-box options, kept by name. Candidates: a list of proposals
 // made for the rows at hand, so a step keeps nothing of it and takes the
-// ticks the command proposes; its closing count is no refusal.
-enum class StepAsks { Nothing, Input, Folder, Checklist, Candidates };
+// ticks the command proposes; its closing count is no refusal. Template: the
+// dialog of "정보로 이름 짓기", kept whole in PresetStep::templateAnswers.
+enum class StepAsks { Nothing, Input, Folder, Checklist, Candidates, Template };
 
 // A name command that can be a step: its key in preset files, its handler,
 // and the names its answers carry there. An empty field name: the dialog

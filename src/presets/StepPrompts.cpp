@@ -1,6 +1,7 @@
 #include "StepPrompts.h"
 
 #include "StepCommands.h"
+#include "TemplateRequest.h"
 
 int RecordingPrompts::MessageBox(const QString& text, Buttons buttons, const QString& caption) {
     m_messaged = true;
@@ -50,6 +51,19 @@ std::optional<QString> RecordingPrompts::PickFolder(const QString& title) {
     m_answered = true;
     m_step.folder = *folder;
     return folder;
+}
+
+int RecordingPrompts::RunTemplate(TemplateRequest& request) {
+    const int result = m_inner.RunTemplate(request);
+    if (result != IDOK) {
+        m_cancelled = true;
+        return result;
+    }
+    m_answered = true;
+    m_step.templateAnswers = {request.m_strTemplate, request.m_strShift,  request.m_strStart,
+                              request.m_strStep,     request.m_strDigits, request.m_bPerFolder,
+                              request.m_nMissing,    request.m_bPairs};
+    return result;
 }
 
 bool ReplayPrompts::TakeAnswer(int asks) {
@@ -104,4 +118,19 @@ std::optional<QString> ReplayPrompts::PickFolder(const QString&) {
     if (!TakeAnswer(static_cast<int>(StepAsks::Folder)))
         return std::nullopt;
     return m_step.folder;
+}
+
+int ReplayPrompts::RunTemplate(TemplateRequest& request) {
+    if (!TakeAnswer(static_cast<int>(StepAsks::Template)))
+        return IDCANCEL;
+    const TemplateAnswers& answers = m_step.templateAnswers;
+    request.m_strTemplate = answers.text;
+    request.m_strShift = answers.shift;
+    request.m_strStart = answers.start;
+    request.m_strStep = answers.step;
+    request.m_strDigits = answers.digits;
+    request.m_bPerFolder = answers.perFolder;
+    request.m_nMissing = answers.missing;
+    request.m_bPairs = answers.pairs;
+    return IDOK;
 }

@@ -6,7 +6,7 @@
 struct StepCommand;
 
 // Passes every prompt on to the real ones and keeps the answer given to the
-// parameter dialog or the folder picker.
+// parameter dialog, the folder picker or the template dialog.
 class RecordingPrompts : public Prompts {
   public:
     explicit RecordingPrompts(Prompts& inner) : m_inner(inner) {}
@@ -19,6 +19,7 @@ class RecordingPrompts : public Prompts {
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& defaultSuffix) override;
     std::optional<QString> PickFolder(const QString& title) override;
+    int RunTemplate(TemplateRequest& request) override;
 
     // The answer, as a step of `command`; false when nothing was answered.
     // A handler's message after its answer means the answer was refused.
@@ -51,6 +52,7 @@ class ReplayPrompts : public Prompts {
     std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                     const QString& defaultSuffix) override;
     std::optional<QString> PickFolder(const QString& title) override;
+    int RunTemplate(TemplateRequest& request) override;
 
     bool Refused() const { return m_refused; }
     bool Messaged() const { return m_messaged; }

@@ -48,6 +48,17 @@ TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
         // Every tick box ticked, whatever it starts as.
         if (command.asks == StepAsks::Checklist)
             t.prompts.AnswerChecklist(std::vector<bool>(command.optionNames.size(), true));
+        // Every answer of the template dialog away from its default.
+        if (command.asks == StepAsks::Template)
+            t.prompts.AnswerTemplate(U("{이름}_{번호}"), [](TemplateRequest& request) {
+                request.m_strShift = U("+9:00");
+                request.m_strStart = U("7");
+                request.m_strStep = U("5");
+                request.m_strDigits = U("2");
+                request.m_bPerFolder = true;
+                request.m_nMissing = 2;
+                request.m_bPairs = false;
+            });
         // A name for the mending to propose: 회의록.hwp read as Latin-1.
         const bool proposes = command.asks == StepAsks::Candidates;
         if (proposes) {
@@ -72,6 +83,7 @@ TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
         EXPECT_EQ(again.Column(ColFolder), folders);
         EXPECT_TRUE(again.prompts.inputs.empty());  // nothing was asked of the user
         EXPECT_TRUE(again.prompts.checklists.empty());
+        EXPECT_TRUE(again.prompts.previews.empty());
     }
 }
 
@@ -130,6 +142,43 @@ TEST(PresetFiles, AFileReadsBackAsItsSteps) {
     EXPECT_EQ(parsed.steps, steps);
 }
 
+TEST(PresetFiles, ATemplateStepIsWrittenByNameAndRunsAsTheDialogDid) {
+    PresetStep step = Step("name-from-info");
+    step.templateAnswers = {U("{이름}_{번호}"), U("-0:30"), U("7"), U("5"), U("2"), true, 1, false};
+    const QByteArray json = PresetToJson(U("t"), {step});
+    for (const char* field :
+         {"\"template\": \"{이름}_{번호}\"", "\"shift\": \"-0:30\"", "\"start\": \"7\"",
+          "\"step\": \"5\"", "\"digits\": \"2\"", "\"per-folder\": true",
+          "\"missing\": \"modified\"", "\"pairs\": false"})
+        EXPECT_TRUE(json.contains(field)) << field << json.toStdString();
+    const ParsedPreset parsed = PresetFromJson(json);
+    EXPECT_TRUE(parsed.problem.isEmpty()) << parsed.problem.toStdString();
+    EXPECT_EQ(parsed.steps, StepSequence({step}));
+
+    // Fields left out take the dialog's defaults.
+    const ParsedPreset byHand = PresetFromJson(
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", "
+        "\"template\": \"{번호}-{이름}\"}]}");
+    ASSERT_TRUE(byHand.problem.isEmpty()) << byHand.problem.toStdString();
+    TestWorkspace t;
+    AddRows(t);
+    EXPECT_EQ(RunSteps(t.ws, byHand.steps), 1u);
+    EXPECT_EQ(t.Column(ColNewName),
+              QStringList({U("001-IMG 01 (a).JPG"), U("002-Photo_7.txt"), U("003-노트.tar.gz")}));
+
+    // The template's own error, when the step runs: its message, and nothing changes.
+    TestWorkspace bad;
+    AddRows(bad);
+    const QStringList before = bad.Column(ColNewName);
+    PresetStep unknown = Step("name-from-info");
+    unknown.templateAnswers.text = U("{없는항목}");
+    EXPECT_EQ(RunSteps(bad.ws, {unknown}), 0u);
+    EXPECT_EQ(bad.Column(ColNewName), before);
+    ASSERT_EQ(bad.prompts.messages.size(), 1u);
+    EXPECT_TRUE(bad.prompts.messages[0].text.contains(U("없는항목")))
+        << bad.prompts.messages[0].text.toStdString();
+}
+
 TEST(PresetFiles, ADamagedOrUnknownFileGivesAReasonAndNoSteps) {
     const char* const kBad[] = {
         "",
@@ -145,6 +194,10 @@ TEST(PresetFiles, ADamagedOrUnknownFileGivesAReasonAndNoSteps) {
         "{\"version\": 1, \"steps\": [{\"command\": \"number\", \"place\": \"middle\"}]}",
         "{\"version\": 1, \"steps\": [{\"command\": \"number\", \"step\": 0}]}",
         "{\"version\": 1, \"steps\": [{\"command\": \"prepend\", \"text\": \"a\"}, 7]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"templat\": \"a\"}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"start\": 1}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"pairs\": \"no\"}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"missing\": \"x\"}]}",
     };
     for (const char* text : kBad) {
         SCOPED_TRACE(text);

@@ -1,0 +1,119 @@
+// morvantix-cli --template: the fields of "정보로 이름 짓기" on real files.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "CliRun.h"
+#include "MediaFixtures.h"
+#include "TestDir.h"
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QByteArray B(const QString& s) {
+    return s.toUtf8();
+}
+
+class CliTemplate : public ::testing::Test {
+  protected:
+    TestDir state, data, dir;
+    void SetUp() override {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
+    }
+};
+
+TEST_F(CliTemplate, NameAndNumberRenamePlainFilesUnderApply) {
+    dir.File("b.txt");
+    dir.File("a.txt");
+    dir.File("sub/c.dat");
+    const CliRun run = RunCli({"--template", U("{이름}_{번호}"), "--start", "5", "--step", "2",
+                               "--digits", "2", "--apply", dir.Path()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(dir.Exists("a_05.txt"));
+    EXPECT_TRUE(dir.Exists("b_07.txt"));
+    EXPECT_TRUE(dir.Exists("sub/c_09.dat"));
+    EXPECT_EQ(dir.Snapshot().size(), 3u);
+
+    // Per folder, with the dialog's three digits.
+    const CliRun again = RunCli({"--template", U("{폴더}-{번호}"), "--per-folder", "--apply",
+                                 dir / "sub", dir / "a_05.txt"});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(dir.Exists(QFileInfo(dir.Path()).fileName() + "-001.txt"));
+    EXPECT_TRUE(dir.Exists("sub/sub-001.dat"));
+}
+
+TEST_F(CliTemplate, ATemplateErrorIsAUsageErrorNamingItAndRenamesNothing) {
+    dir.File("a.txt");
+    struct Case {
+        QStringList args;
+        const char* named;  // what the message must name
+    };
+    const Case cases[] = {
+        {{"--template", U("{없는항목}_{번호}")}, "없는항목"},
+        {{"--template", U("{이름")}, "{"},
+        {{"--template", U("{제목:yyyy}")}, "제목"},
+        {{"--template", U("{이름}"), "--shift", U("9시")}, "+9:00"},
+        {{"--template", U("{이름}"), "--digits", "x"}, "자리수"},
+        {{"--template", U("{이름}"), "--missing", "sometimes"}, "--missing"},
+        {{"--template"}, "--template"},
+    };
+    const auto before = dir.Snapshot();
+    for (const Case& c : cases) {
+        QStringList args = c.args;
+        args << "--apply" << dir.Path();
+        if (c.args.size() == 1)
+            args = c.args;
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(B(U(c.named)))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(dir.Snapshot(), before);
+    EXPECT_TRUE(QDir(state.Path()).isEmpty());  // no journal either
+}
+
+TEST_F(CliTemplate, PhotosTakeTheirDateTakenWithTheirPairsAndOthersKeepTheirNames) {
+    WriteJpeg(dir / "IMG_0001.JPG", {U("2024:05:01 23:30:12"), U("Canon"), U("EOS R6")});
+    dir.File("IMG_0001.xmp", "<x/>");
+    WritePng(dir / "shot.png");  // no EXIF, like a screenshot
+    const QString tmpl = U("{찍은날짜:yyyyMMdd_HHmmss}_{카메라}");
+
+    // A file lacking the field alone: a hint, nothing to do, status 0.
+    const CliRun alone = RunCli({"--template", tmpl, dir / "shot.png"});
+    EXPECT_EQ(alone.status, 0) << alone.err.toStdString();
+    EXPECT_TRUE(alone.out.isEmpty());
+    EXPECT_TRUE(alone.err.contains(B(U("정보 없음")))) << alone.err.toStdString();
+
+    // The taken time moved by an hour, across midnight; the pair follows.
+    const CliRun run = RunCli({"--template", tmpl, "--shift", "+1:00", "--apply", dir.Path()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(dir.Exists(U("20240502_003012_EOS R6.JPG")));
+    EXPECT_TRUE(dir.Exists(U("20240502_003012_EOS R6.xmp")));
+    EXPECT_TRUE(dir.Exists("shot.png"));
+    EXPECT_EQ(dir.Snapshot().size(), 3u);
+
+    // With --missing modified a file without a date takes its modified time (local
+    // time, as the window shows it); without pairs the sidecar has only its own.
+    dir.SetModified("shot.png", 1600000000);
+    dir.SetModified(U("20240502_003012_EOS R6.xmp"), 1500000000);
+    const auto local = [](std::int64_t seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    };
+    const CliRun missing = RunCli({"--template", U("{찍은날짜:yyyyMMdd_HHmmss}"), "--missing",
+                                   "modified", "--no-pairs", dir.Path()});
+    EXPECT_EQ(missing.status, 0) << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.contains(B(dir / (local(1600000000) + ".png\n"))))
+        << missing.out.toStdString();
+    EXPECT_TRUE(missing.out.contains(B(dir / (local(1500000000) + ".xmp\n"))));
+    EXPECT_TRUE(missing.out.contains(B(dir / U("20240501_233012.JPG\n"))));
+    EXPECT_FALSE(missing.err.contains(B(U("정보 없음"))));
+}
+
+}  // namespace
