@@ -30,8 +30,6 @@ PlanProblem CheckAndMakeSteps(const ListControl& list, const std::vector<Planned
                 return;
             const int end = std::min(n, begin + kChunk);
             for (int i = begin; i < end; ++i) {
-                if (i + 4 < end)  // the rows' entries lie all over the heap
-                    __builtin_prefetch(list.GetItemData(i + 4));
                 const FileEntry& entry = *list.GetItemData(i);
                 made[i] = {entry.path, JoinPath(plan[i].folder, plan[i].name), IdentityOf(entry),
                            entry.isFolder, static_cast<int>(plan[i].folder.size()) + 1};

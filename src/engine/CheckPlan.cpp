@@ -2,32 +2,12 @@
 
 #include <cstdint>
 
+#include "FoldedHash.h"
 #include "PathPieces.h"
 
 namespace {
 
-char16_t FoldAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? c + 32 : c;
-}
-
-// FNV-1a over folded code units. It reads one unit at a time, so the hash of
-// folder + "/" + name is that of the joined text however the two split it:
-// ("/a", "b/c") and ("/a/b", "c") name one target and hash alike.
-constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
-std::uint64_t HashUnits(std::uint64_t h, const QString& text) {
-    for (const QChar c : text)
-        h = (h ^ FoldAscii(c.unicode())) * 1099511628211ULL;
-    return h;
-}
-
-// Spreads the hash over every bit the table's index and tag use.
-std::uint64_t Mix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    return h ^ (h >> 33);
-}
+using FoldedHash::FoldUnit;
 
 // Unit `i` of folder + "/" + name.
 char16_t TargetUnit(const PlannedRow& row, qsizetype i) {
@@ -39,7 +19,7 @@ char16_t TargetUnit(const PlannedRow& row, qsizetype i) {
 
 bool SameFolded(const QChar* a, const QChar* b, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i] && FoldAscii(a[i].unicode()) != FoldAscii(b[i].unicode()))
+        if (a[i] != b[i] && FoldUnit(a[i].unicode()) != FoldUnit(b[i].unicode()))
             return false;
     return true;
 }
@@ -54,7 +34,7 @@ bool SameTarget(const PlannedRow& a, const PlannedRow& b) {
                 SameFolded(a.folder.constData(), b.folder.constData(), a.folder.size())) &&
                SameFolded(a.name.constData(), b.name.constData(), a.name.size());
     for (qsizetype i = 0; i <= length; ++i)  // a name that holds a separator
-        if (FoldAscii(TargetUnit(a, i)) != FoldAscii(TargetUnit(b, i)))
+        if (FoldUnit(TargetUnit(a, i)) != FoldUnit(TargetUnit(b, i)))
             return false;
     return true;
 }
@@ -71,6 +51,9 @@ struct Slot {
 PlanProblem CheckPlan(const std::vector<PlannedRow>& plan) {
     const size_t n = plan.size();
     // Hashes first, reusing the folder's part while rows share one folder text.
+    // The hash reads one unit at a time, so folder + "/" + name hashes as the
+    // joined text however the two split it: ("/a", "b/c") and ("/a/b", "c")
+    // name one target and hash alike.
     std::vector<std::uint64_t> hashes(n);
     const QChar* lastFolder = nullptr;
     qsizetype lastFolderSize = -1;
@@ -80,12 +63,9 @@ PlanProblem CheckPlan(const std::vector<PlannedRow>& plan) {
         if (folder.constData() != lastFolder || folder.size() != lastFolderSize) {
             lastFolder = folder.constData();
             lastFolderSize = folder.size();
-            folderHash = HashUnits(kHashStart, folder);
-            folderHash = (folderHash ^ u'/') * 1099511628211ULL;
+            folderHash = FoldedHash::AddUnit(FoldedHash::Of(folder), u'/');
         }
-        if (i + 4 < n)  // the names lie all over the heap
-            __builtin_prefetch(plan[i + 4].name.constData());
-        hashes[i] = Mix(HashUnits(folderHash, plan[i].name));
+        hashes[i] = FoldedHash::Mix(FoldedHash::Add(folderHash, plan[i].name));
     }
 
     size_t capacity = 16;
@@ -93,10 +73,7 @@ PlanProblem CheckPlan(const std::vector<PlannedRow>& plan) {
         capacity *= 2;
     const size_t mask = capacity - 1;
     std::vector<Slot> table(capacity, Slot{0, 0});
-    constexpr size_t kAhead = 8;  // slots are fetched from memory this many rows early
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(&table[hashes[i + kAhead] & mask]);
         const int row = static_cast<int>(i);
         if (plan[i].name.isEmpty())
             return {PlanProblem::EmptyName, row, -1};

@@ -6,6 +6,7 @@
 #include "JournalCoding.h"
 #include "JournalFormat.h"
 #include "NativePath.h"
+#include "PathPieces.h"
 
 using namespace journal;
 
@@ -87,15 +88,6 @@ class NativeBytes {
     qsizetype m_size;
 };
 
-// Where the name of a path starts: after its last separator.
-qsizetype NameStart(QStringView path) {
-    const char16_t* const begin = path.utf16();
-    for (const char16_t* at = begin + path.size(); at != begin;)
-        if (*--at == u'/')
-            return at - begin + 1;
-    return 0;
-}
-
 // The folders of a plan, each written once. Steps come folder by folder, so
 // the last folder asked about answers most of the time without hashing.
 class FolderTable {
@@ -154,7 +146,9 @@ struct Previous {
 
 void PutStep(Writer& out, const RenameStep& s, FolderTable& folders, Previous* previous) {
     const bool unchanged = s.from == s.to;
-    const qsizetype fromCut = NameStart(s.from), toCut = unchanged ? fromCut : NameStart(s.to);
+    // Where each name starts: after its path's last separator.
+    const qsizetype fromCut = LastSeparatorAt(s.from) + 1,
+                    toCut = unchanged ? fromCut : LastSeparatorAt(s.to) + 1;
     const QStringView fromFolder = QStringView(s.from).left(fromCut);
     const QStringView toFolder = QStringView(s.to).left(toCut);
     bool fromNew = false, toNew = false;
@@ -213,11 +207,6 @@ QByteArray JournalPlan(const std::vector<RenameStep>& steps, std::int64_t create
         out.OpenRecord('S');
         out.Varint(last - first);
         for (size_t i = first; i < last; ++i) {
-            // The steps' texts lie all over the heap: fetch a few steps ahead.
-            if (i + 4 < steps.size()) {
-                __builtin_prefetch(steps[i + 4].from.constData());
-                __builtin_prefetch(steps[i + 4].to.constData());
-            }
             PutStep(out, steps[i], folders, &previous);
         }
         out.CloseRecord();

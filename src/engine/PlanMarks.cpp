@@ -1,11 +1,12 @@
 #include "PlanMarks.h"
 
-#include <QHash>
 #include <algorithm>
 #include <climits>
 
 #include "AsciiCase.h"
+#include "FoldedHash.h"
 #include "NativePath.h"
+#include "PathPieces.h"
 
 using namespace PlanMark;
 
@@ -40,28 +41,16 @@ Problem NameProblem(const QString& folder, const QString& name, bool slashOrNul)
     return None;
 }
 
-constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
-constexpr std::uint64_t kHashPrime = 1099511628211ULL;
-
-char16_t FoldAsciiUnit(char16_t u) {
-    return u >= u'A' && u <= u'Z' ? u + 32 : u;
-}
-
 // A folder's hash and a name's made into one for the path folder + "/" + name;
 // the bits are mixed well enough for a table that takes the low ones.
 std::uint64_t PathHash(std::uint64_t folder, std::uint64_t name) {
-    std::uint64_t h = folder * 0x9E3779B97F4A7C15ULL ^ name;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ULL;
-    return h ^ (h >> 33);
+    return FoldedHash::Mix(folder * 0x9E3779B97F4A7C15ULL ^ name);
 }
 
 // What one walk over a planned name finds.
 struct NameScan {
-    std::uint64_t hash = kHashStart;  // FoldedNameHash
-    bool jamo = false;                // Hangul jamo, U+1100..U+11FF
+    std::uint64_t hash = FoldedHash::kStart;  // FoldedNameHash
+    bool jamo = false;                        // Hangul jamo, U+1100..U+11FF
     bool slashOrNul = false;
 };
 
@@ -71,7 +60,7 @@ NameScan ScanName(QStringView name) {
         const char16_t u = c.unicode();
         scan.jamo |= char16_t(u - 0x1100) <= 0xFF;
         scan.slashOrNul |= u == u'/' || u == 0;
-        scan.hash = (scan.hash ^ FoldAsciiUnit(u)) * kHashPrime;
+        scan.hash = FoldedHash::AddUnit(scan.hash, u);
     }
     return scan;
 }
@@ -92,7 +81,7 @@ std::uint64_t PresentPathHash(const PlanMarkRow& row, std::uint64_t folderHash,
     if (staysPut)
         return targetHash;
     const QString& path = *row.path;
-    const qsizetype cut = path.lastIndexOf(u'/');
+    const qsizetype cut = LastSeparatorAt(path);
     const QStringView presentFolder = QStringView(path).left(std::max<qsizetype>(cut, 0));
     return PathHash(presentFolder == *row.folder ? folderHash : FoldedNameHash(presentFolder),
                     FoldedNameHash(QStringView(path).mid(cut + 1)));
@@ -113,9 +102,6 @@ class FolderHashes {
     const QString* m_folder = nullptr;
     std::uint64_t m_hash = 0;
 };
-
-// How many rows ahead a hash table slot is fetched into the cache.
-constexpr size_t kAhead = 8;
 
 // Rows by a 64-bit hash, open addressing; the caller decides what equal means.
 class RowTable {
@@ -141,7 +127,6 @@ class RowTable {
                 return held;
         }
     }
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
     template <typename Equal>
     int Find(std::uint64_t hash, const std::vector<std::uint64_t>& hashes, Equal equal) const {
         for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
@@ -170,71 +155,6 @@ PlanSummary Summarize(const std::vector<std::uint8_t>& marks) {
 }
 
 }  // namespace
-
-std::uint64_t FoldedNameHash(QStringView name) {
-    std::uint64_t h = kHashStart;
-    for (QChar c : name)
-        h = (h ^ FoldAsciiUnit(c.unicode())) * kHashPrime;
-    return h;
-}
-
-std::uint64_t NameSet::ExactHash(QStringView name) {
-    return std::uint64_t(qHash(name, size_t(0x9E3779B97F4A7C15ULL)));
-}
-
-void NameSet::Insert(QStringView name) {
-    // At most half full, so that a probe ends soon.
-    if (size_t(m_count + 1) * 2 > m_slots.size())
-        Grow();
-    const Slot slot{FoldedNameHash(name) | 1, ExactHash(name)};
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = PathHash(0, slot.folded) & mask;; at = (at + 1) & mask) {
-        Slot& held = m_slots[at];
-        if (held.folded == slot.folded && held.exact == slot.exact)
-            return;  // listed twice
-        if (held.folded == 0) {
-            held = slot;
-            ++m_count;
-            return;
-        }
-    }
-}
-
-bool NameSet::Contains(std::uint64_t hash, QStringView name) const {
-    if (m_slots.empty())
-        return false;
-    const std::uint64_t folded = hash | 1;
-    std::uint64_t exact = 0;
-    bool exactKnown = false;  // made only when a folded hash matches
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = PathHash(0, folded) & mask;; at = (at + 1) & mask) {
-        const Slot& held = m_slots[at];
-        if (held.folded == 0)
-            return false;
-        if (held.folded != folded)
-            continue;
-        if (!exactKnown) {
-            exact = ExactHash(name);
-            exactKnown = true;
-        }
-        if (held.exact == exact)
-            return true;
-    }
-}
-
-void NameSet::Grow() {
-    std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
-    old.swap(m_slots);
-    const size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.folded == 0)
-            continue;
-        size_t at = PathHash(0, slot.folded) & mask;
-        while (m_slots[at].folded != 0)
-            at = (at + 1) & mask;
-        m_slots[at] = slot;
-    }
-}
 
 bool HasDecomposedHangul(QStringView text) {
     qsizetype jamo = 0;
@@ -285,7 +205,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
         if (scan.jamo && HasDecomposedHangul(name))
             mark |= kDecomposed;
         if (!staysPut) {
-            const QStringView presentName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+            const QStringView presentName = QStringView(path).mid(LastSeparatorAt(path) + 1);
             if (HasJamo(presentName) && HasDecomposedHangul(presentName))
                 mark |= kDecomposed;
             mark |= kChanges;
@@ -322,8 +242,6 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     RowTable targets(n);
     for (size_t i = 0; i < n; ++i) {
         every(i);
-        if (i + kAhead < n)
-            targets.Prefetch(hashes[i + kAhead]);
         if (problemOf(i) != None)
             continue;
         const QString& folder = *rows[i].folder;
@@ -349,10 +267,6 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     const size_t end = size_t(taken.back()) + 1;  // no lookups past the last
     for (size_t i = 0; i < end; ++i) {
         every(i);
-        if (i + kAhead < end)
-            present.Prefetch(presentHashes[i + kAhead]);
-        if (next + kAhead < taken.size())
-            present.Prefetch(hashes[size_t(taken[next + kAhead])]);
         if (next < taken.size() && size_t(taken[next]) == i) {
             ++next;
             if (problemOf(i) == None) {  // not aiming where another row aims

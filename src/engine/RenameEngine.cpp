@@ -18,22 +18,13 @@ bool IsPlainName(QStringView name) {
     return true;
 }
 
-// Inline: every row asks it.
-inline qsizetype LastSeparator(QStringView path) {
-    const char16_t* const begin = path.utf16();
-    for (const char16_t* at = begin + path.size(); at != begin;)
-        if (*--at == kPathSeparator)
-            return at - begin;
-    return -1;
-}
-
 QStringView NameOf(const RenameStep& step) {
     const QStringView to(step.to);
-    return step.nameStart >= 0 ? to.mid(step.nameStart) : to.mid(LastSeparator(to) + 1);
+    return step.nameStart >= 0 ? to.mid(step.nameStart) : to.mid(LastSeparatorAt(to) + 1);
 }
 
 QStringView FolderOf(const QString& path) {
-    return QStringView(path).left(std::max<qsizetype>(LastSeparator(path), 0));
+    return QStringView(path).left(std::max<qsizetype>(LastSeparatorAt(path), 0));
 }
 
 }  // namespace
@@ -101,16 +92,7 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
     const int n = static_cast<int>(steps.size());
     run.results.resize(n);
     bool anything = false;
-    // The steps' texts lie all over the heap; each is fetched a few steps
-    // before it is wanted, here and in the pass.
-    auto fetchAhead = [&steps, n](int k) {
-        if (k < n) {
-            __builtin_prefetch(steps[k].from.constData());
-            __builtin_prefetch(steps[k].to.constData());
-        }
-    };
     for (int i = 0; i < n; ++i) {
-        fetchAhead(i + 8);
         RenameStep& step = steps[i];
         StepResult& r = run.results[i];
         r.from = step.from;
@@ -143,7 +125,6 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
         int n;
     } label{&m_progressText, &i, n};
     for (; i < n; ++i) {
-        fetchAhead(i + 4);
         const RenameStep& step = steps[i];
         StepResult& r = run.results[i];
         if (r.outcome == StepOutcome::Unchanged)

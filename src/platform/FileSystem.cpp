@@ -1,7 +1,8 @@
 #include "FileSystem.h"
 
-#include "NativePath.h"
 #include "FileCopy.h"
+#include "NativePath.h"
+#include "PathPieces.h"
 #include "PosixCalls.h"
 
 #include <dirent.h>
@@ -61,16 +62,6 @@ bool SplitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
     *folder = slash == 0 ? QByteArray("/") : path.left(slash);
     *name = path.mid(slash + 1);
     return true;
-}
-
-// Where the last component of a path begins, less one; -1 when there is no
-// separator. Inline: the move of every row asks it twice.
-inline qsizetype LastSlash(QStringView path) {
-    const char16_t* const begin = path.utf16();
-    for (const char16_t* at = begin + path.size(); at != begin;)
-        if (*--at == u'/')
-            return at - begin;
-    return -1;
 }
 
 }  // namespace
@@ -148,8 +139,8 @@ void PosixFileSystem::ForgetFolders() {
 // A folder opened for the previous move is used again only moments later,
 // within one pass over the rows: long enough apart, anything may have moved.
 // Every move of a folder forgets them all, since it changes what paths name.
-PosixFileSystem::OpenFolder* PosixFileSystem::FolderFor(QStringView folder, int* error,
-                                                        const OpenFolder* keep) {
+PosixFileSystem::OpenFolder* PosixFileSystem::OpenFolderOf(QStringView folder, int* error,
+                                                           const OpenFolder* inUse) {
     constexpr auto kFresh = std::chrono::milliseconds(100);
     const auto now = std::chrono::steady_clock::now();
     for (auto& slot : m_cached) {
@@ -165,8 +156,8 @@ PosixFileSystem::OpenFolder* PosixFileSystem::FolderFor(QStringView folder, int*
     }
     auto& oldest = !m_cached[0]                             ? m_cached[0]
                    : !m_cached[1]                           ? m_cached[1]
-                   : m_cached[0].get() == keep              ? m_cached[1]
-                   : m_cached[1].get() == keep              ? m_cached[0]
+                   : m_cached[0].get() == inUse             ? m_cached[1]
+                   : m_cached[1].get() == inUse             ? m_cached[0]
                    : m_cached[0]->used <= m_cached[1]->used ? m_cached[0]
                                                             : m_cached[1];
     oldest = std::make_unique<OpenFolder>();
@@ -248,7 +239,7 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     // Folder texts find their open folders as they are; only the two last
     // components are turned into bytes, on the stack: a pass of a million
     // rows allocates nothing here.
-    const qsizetype fromCut = LastSlash(fromPath), toCut = LastSlash(toPath);
+    const qsizetype fromCut = LastSeparatorAt(fromPath), toCut = LastSeparatorAt(toPath);
     if (fromCut < 0 || toCut < 0 || fromCut == fromPath.size() - 1 || toCut == toPath.size() - 1)
         return ENOENT;
     const QStringView fromFolder =
@@ -262,13 +253,13 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     const char* from = fromName;
     const char* to = toName;
     int error = 0;
-    const OpenFolder* fromOpen = FolderFor(fromFolder, &error);
+    const OpenFolder* fromOpen = OpenFolderOf(fromFolder, &error);
     if (!fromOpen)
         // A link where the listed folder was: the path now leads elsewhere.
         return error == ELOOP ? kChangedSinceAdded : error;
     const int fromDir = fromOpen->fd;
     const OpenFolder* toOpen =
-        toFolder == fromFolder ? fromOpen : FolderFor(toFolder, &error, fromOpen);
+        toFolder == fromFolder ? fromOpen : OpenFolderOf(toFolder, &error, fromOpen);
     if (!toOpen)
         return error;
     const int toDir = toOpen->fd;

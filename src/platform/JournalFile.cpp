@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "NativePath.h"
+#include "PathPieces.h"
 
 JournalFile::~JournalFile() {
     Close();
@@ -79,7 +80,7 @@ int JournalFile::Sync() {
 }
 
 int JournalFile::SyncFolder() {
-    const qsizetype slash = m_path.lastIndexOf(u'/');
+    const qsizetype slash = LastSeparatorAt(m_path);
     const QByteArray folder =
         EncodeNativePath(slash > 0 ? m_path.left(slash) : QStringLiteral("/"));
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

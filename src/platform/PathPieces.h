@@ -2,10 +2,20 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // The one separator of path components on this platform.
 inline constexpr QChar kPathSeparator = u'/';
 
+// Where the last separator of a path stands; -1 when there is none. Inline:
+// the plan, the journal and the move of every row ask it.
+inline qsizetype LastSeparatorAt(QStringView path) {
+    const char16_t* const begin = path.utf16();
+    for (const char16_t* at = begin + path.size(); at != begin;)
+        if (*--at == kPathSeparator)
+            return at - begin;
+    return -1;
+}
 // The text before the last separator; empty when there is none.
 QString PathFolder(const QString& text);
 // The last component; without its extension unless wholeName.

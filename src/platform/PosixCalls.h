@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "FileSystem.h"
+#include "FileIdentity.h"
 
 // Small pieces of the system interface that more than one part of our file
 // system layer builds on.

@@ -1,0 +1,69 @@
+#include <QHash>
+#include <algorithm>
+
+#include "FoldedHash.h"
+#include "PlanMarks.h"
+
+// The names of a folder as hashes only; see NameSet in PlanMarks.h.
+
+std::uint64_t FoldedNameHash(QStringView name) {
+    return FoldedHash::Of(name);
+}
+
+std::uint64_t NameSet::ExactHash(QStringView name) {
+    return std::uint64_t(qHash(name, size_t(0x9E3779B97F4A7C15ULL)));
+}
+
+void NameSet::Insert(QStringView name) {
+    // At most half full, so that a probe ends soon.
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const Slot slot{FoldedNameHash(name) | 1, ExactHash(name)};
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = FoldedHash::Mix(slot.folded) & mask;; at = (at + 1) & mask) {
+        Slot& held = m_slots[at];
+        if (held.folded == slot.folded && held.exact == slot.exact)
+            return;  // listed twice
+        if (held.folded == 0) {
+            held = slot;
+            ++m_count;
+            return;
+        }
+    }
+}
+
+bool NameSet::Contains(std::uint64_t hash, QStringView name) const {
+    if (m_slots.empty())
+        return false;
+    const std::uint64_t folded = hash | 1;
+    std::uint64_t exact = 0;
+    bool exactKnown = false;  // made only when a folded hash matches
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = FoldedHash::Mix(folded) & mask;; at = (at + 1) & mask) {
+        const Slot& held = m_slots[at];
+        if (held.folded == 0)
+            return false;
+        if (held.folded != folded)
+            continue;
+        if (!exactKnown) {
+            exact = ExactHash(name);
+            exactKnown = true;
+        }
+        if (held.exact == exact)
+            return true;
+    }
+}
+
+void NameSet::Grow() {
+    std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.folded == 0)
+            continue;
+        size_t at = FoldedHash::Mix(slot.folded) & mask;
+        while (m_slots[at].folded != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
