@@ -96,8 +96,38 @@ TEST(BrokenHangul, TheLikelierReadingWinsAndPlainEuropeanNamesStay) {
         {"Müller.pdf", nullptr},  // M걄ler
         // Capitals of Portuguese decode to a common syllable glued inside a word.
         {"INFORMAÇÃO.pdf", nullptr},
+        // Symbols and letters as people put them in names.
+        {"Temperatur 20°C.xlsx", nullptr},
+        {"m² Preis.pdf", nullptr},
+        {"½ kg Äpfel.txt", nullptr},
+        {"© 2024 Müller.pdf", nullptr},
+        {"«Les Misérables».epub", nullptr},
+        {"¿Qué pasa?.mp3", nullptr},
+        {"¡Olé!.mp3", nullptr},
+        {"Nº 5.txt", nullptr},
+        {"1ª edição.pdf", nullptr},
+        {"Ærø.jpg", nullptr},
+        {"ÅÄÖ.txt", nullptr},
+        {"ÆØÅ", nullptr},
+        {"Ø.txt", nullptr},
+        {"ÉTÉ 2024.jpg", nullptr},
+        {"Ñandú.png", nullptr},
+        {"Ça va.mp3", nullptr},
+        {"±5%.txt", nullptr},
+        {"x² + y².pdf", nullptr},
+        {"Al·lèrgia.txt", nullptr},
+        {"Smørrebrød.jpg", nullptr},
+        {"Ålesund–Ærø.txt", nullptr},
+        {"AÇÃO.pdf", nullptr},
+        {"É.txt", nullptr},
+        {"À bientôt.odt", nullptr},
+        {"Çà et là.txt", nullptr},
+        {"³.txt", nullptr},
+        {"Café ½.txt", nullptr},
         // Both readings decode: CP437 gives 쵒믾 (rare), Latin-1 gives 수틀.
         {"¼öÆ².pdf", "수틀.pdf"},
+        // Two accented capitals alone are no European word: one syllable, 이.
+        {"ÀÌ.txt", "이.txt"},
         // Korean glued to Latin letters is still Korean when the evidence is strong.
         {"PPTÀÚ·á.pptx", "PPT자료.pptx"},
         {"abc╚╕└╟╖╧def.hwp", "abc회의록def.hwp"},
