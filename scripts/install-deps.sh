@@ -9,7 +9,10 @@ want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev l
       libexiv2-dev libtag1-dev libavformat-dev libavcodec-dev libavutil-dev
       libexiv2-27 libtag1v5 libavformat59 libavcodec59 libavutil57)
 case "${1:-run}" in
-  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils) ;;
+  # Word lists: European names that 깨진 한글 이름 고치기 must leave alone.
+  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils
+               wfrench wngerman wspanish wportuguese witalian wpolish wnorwegian wswedish
+               wdanish wdutch wcatalan) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
   # The tools the whole-job benchmarks measure against.
   bench) want+=(rename mmv libimage-exiftool-perl) ;;

@@ -69,10 +69,14 @@ class StrictConverter {
 };
 
 // ICU's "windows-949" is the Windows table with the Unified Hangul Code;
-// "ibm-437" is the DOS code page archive tools fall back to.
+// "ibm-437" is the DOS code page archive tools fall back to; "EUC-KR" holds
+// only KS X 1001, whose 2,350 syllables are nearly all of real Korean text;
+// "windows-1252" is how raw bytes from a Western Windows read.
 struct Converters {
     StrictConverter cp949{"windows-949"};
     StrictConverter cp437{"ibm-437"};
+    StrictConverter eucKr{"EUC-KR"};
+    StrictConverter cp1252{"windows-1252"};
 };
 
 const Converters& ThreadConverters() {
@@ -138,8 +142,97 @@ bool HasNonAscii(const QString& text) {
 }
 
 bool IsLatinLetter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    return c.isLetter() && c.script() == QChar::Script_Latin;
+}
+
+QChar At(const QString& text, qsizetype i) {
+    return i >= 0 && i < text.size() ? text[i] : QChar();
+}
+
+// How unlikely each reading is, in rough natural-log units (e^3 ≈ 20 to 1).
+// Both readings keep the ASCII of the name, so only what differs is weighed.
+
+// A syllable outside KS X 1001: about one in a thousand syllables of real text.
+constexpr int kRareSyllable = 7;
+// Hangul glued to a Latin letter, on each side where it is.
+constexpr int kHangulGluedToLatin = 2;
+// A symbol of KS X 1001 (·, 「, ※) in a Korean name.
+constexpr int kKoreanSymbol = 2;
+
+// An accented letter in a European word.
+constexpr int kAccentedLetter = 1;
+// A second non-ASCII character straight after another (ö after Ä, ç before ã).
+constexpr int kNonAsciiAfterNonAscii = 2;
+// A capital straight after a small letter, inside a word.
+constexpr int kCapitalAfterSmall = 3;
+// A symbol such as ¸ · ± ¼ ² or a letter of another script among Latin ones.
+constexpr int kSymbol = 5;
+// A symbol with letters on both sides.
+constexpr int kSymbolInsideWord = 3;
+// A control or format character (C1 controls, soft hyphen): never typed in a name.
+constexpr int kControl = 8;
+
+// The Korean reading must be this much likelier than the name as it stands.
+constexpr int kMargin = 3;
+
+bool IsCommonSyllable(char16_t c) {
+    return ThreadConverters().eucKr.Encode(QString(QChar(c))).has_value();
+}
+
+// How unlikely the text is as a Korean name.
+int KoreanCost(const QString& text) {
+    int cost = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (!IsHangulSyllable(u)) {
+            if (u >= 0x80)
+                cost += kKoreanSymbol;
+            continue;
+        }
+        if (IsLatinLetter(At(text, i - 1)))
+            cost += kHangulGluedToLatin;
+        qsizetype end = i;
+        for (; end < text.size() && IsHangulSyllable(text[end].unicode()); ++end)
+            if (!IsCommonSyllable(text[end].unicode()))
+                cost += kRareSyllable;
+        if (IsLatinLetter(At(text, end)))
+            cost += kHangulGluedToLatin;
+        i = end - 1;
+    }
+    return cost;
+}
+
+// How unlikely the text is as a name in a European language, as it stands.
+int AsItStandsCost(const QString& text) {
+    int cost = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80)
+            continue;
+        const QChar before = At(text, i - 1);
+        if (before.unicode() >= 0x80)
+            cost += kNonAsciiAfterNonAscii;
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format) {
+            cost += kControl;
+        } else if (IsLatinLetter(c)) {
+            cost += kAccentedLetter;
+            if (c.isUpper() && before.isLower())
+                cost += kCapitalAfterSmall;
+        } else {
+            cost += kSymbol;
+            if (before.isLetter() && At(text, i + 1).isLetter())
+                cost += kSymbolInsideWord;
+        }
+    }
+    return cost;
+}
+
+// Raw bytes as a Western Windows would show them, for weighing only.
+QString WesternReading(const QByteArray& bytes) {
+    if (std::optional<QString> text = ThreadConverters().cp1252.Decode(bytes))
+        return *text;
+    return QString::fromLatin1(bytes);
 }
 
 }  // namespace
@@ -147,27 +240,32 @@ bool IsLatinLetter(QChar c) {
 std::optional<QString> MendBrokenHangul(const QString& name) {
     if (!HasNonAscii(name))
         return std::nullopt;  // most names: nothing to mend
-    if (HasRawBytes(name))
-        return CleanCp949(EncodeNativePath(name));  // the exact bytes the system holds
-    // Byte E6 of CP437 is read as MICRO SIGN by most unpackers (and by Unicode's
-    // own table), as GREEK SMALL LETTER MU by ICU's converter: take either.
-    QString asIcuReads = name;
-    asIcuReads.replace(QChar(0x00B5), QChar(0x03BC));
-    if (auto text = CleanCp949(ThreadConverters().cp437.Encode(asIcuReads)))
-        return text;
-    return CleanCp949(EncodeLatin1(name));
-}
-
-bool HangulGluedBetweenLatin(const QString& text) {
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        if (!IsHangulSyllable(text[i].unicode()) || !IsLatinLetter(text[i - 1]))
-            continue;
-        qsizetype end = i;
-        while (end < text.size() && IsHangulSyllable(text[end].unicode()))
-            ++end;
-        if (end < text.size() && IsLatinLetter(text[end]))
-            return true;
-        i = end;
+    std::optional<QString> best;
+    int bestCost = 0;
+    auto weigh = [&](std::optional<QString> reading) {
+        if (!reading)
+            return;
+        const int cost = KoreanCost(*reading);
+        if (!best || cost < bestCost) {
+            best = std::move(reading);
+            bestCost = cost;
+        }
+    };
+    QString asItStands = name;
+    if (HasRawBytes(name)) {
+        const QByteArray bytes = EncodeNativePath(name);  // the exact bytes the system holds
+        weigh(CleanCp949(bytes));
+        asItStands = WesternReading(bytes);
+    } else {
+        // Byte E6 of CP437 is read as MICRO SIGN by most unpackers (and by Unicode's
+        // own table), as GREEK SMALL LETTER MU by ICU's converter: take either.
+        QString asIcuReads = name;
+        asIcuReads.replace(QChar(0x00B5), QChar(0x03BC));
+        weigh(CleanCp949(ThreadConverters().cp437.Encode(asIcuReads)));
+        weigh(CleanCp949(EncodeLatin1(name)));
     }
-    return false;
+    // A clean decode is not enough: propose only what is clearly the likelier.
+    if (!best || AsItStandsCost(asItStands) - bestCost < kMargin)
+        return std::nullopt;
+    return best;
 }

@@ -25,7 +25,7 @@ void OnFixBrokenHangul(Workspace& ws) {
         const QString name = list.GetItemText(row, ColNewName);
         if (std::optional<QString> mended = MendBrokenHangul(name)) {
             request.m_items.push_back(DisplayPath(name) + QStringLiteral(" → ") + *mended);
-            request.m_checked.push_back(!HangulGluedBetweenLatin(*mended));
+            request.m_checked.push_back(true);
             mends.push_back({row, std::move(*mended)});
         }
     }

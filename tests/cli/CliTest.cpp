@@ -52,12 +52,18 @@ TEST_F(Cli, BrokenKoreanNamesAreMendedAndTheCountIsOnlyTold) {
     ASSERT_EQ(::write(fd, "raw", 3), 3);
     ::close(fd);
     dir.File(U("╣µ░ó╟╧.txt"), "437");
+    // European names that decode cleanly as CP949 (뢬and, No뎛, 탆_scale) stay.
+    const char* const european[] = {"Åland.txt", "Noël", "µm_scale", "España.pdf", "Über.docx"};
+    for (const char* name : european)
+        dir.File(U(name), name);
     const CliRun run = RunCli({"--fix-hangul", "--apply", dir.Path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(B(U("2개"))));
     EXPECT_EQ(dir.Read(U("회의록.hwp")), "raw");
     EXPECT_EQ(dir.Read(U("방각하.txt")), "437");
-    EXPECT_EQ(dir.Snapshot().size(), 2u);
+    for (const char* name : european)
+        EXPECT_EQ(dir.Read(U(name)), name);
+    EXPECT_EQ(dir.Snapshot().size(), 7u);
 }
 
 TEST_F(Cli, OperationsRunInTheOrderGivenOnRelativePaths) {

@@ -27,6 +27,7 @@ const QByteArray kMeetingCp949("\xC8\xB8\xC0\xC7\xB7\xCF.hwp");
 TEST(FixBrokenHangulCommand, ShowsCandidatesAndMendsTheTickedOnes) {
     const QString raw = DecodeNativePath(kMeetingCp949);
     const QString french = DecodeNativePath("caf\xE9.txt");  // Latin-1 bytes: not Korean
+    // naïve and Müller decode cleanly too (na땦e, M걄ler), but are likelier as they stand.
     Rows t({raw, U("╚╕└╟╖╧ 2.hwp"), U("È¸ÀÇ·Ï 3.hwp"), U("회의록 4.hwp"), U("naïve.txt"), french,
             "plain.txt", U("Müller.pdf")});
     t.prompts.AcceptChecklist();
@@ -35,10 +36,8 @@ TEST(FixBrokenHangulCommand, ShowsCandidatesAndMendsTheTickedOnes) {
     const ChecklistRequest& shown = t.prompts.checklists[0];
     EXPECT_EQ(shown.m_items,
               QStringList({DisplayPath(raw) + U(" → 회의록.hwp"), U("╚╕└╟╖╧ 2.hwp → 회의록 2.hwp"),
-                           U("È¸ÀÇ·Ï 3.hwp → 회의록 3.hwp"), U("naïve.txt → na땦e.txt"),
-                           U("Müller.pdf → M걄ler.pdf")}));
-    // Hangul glued between Latin letters is most likely a wrong guess: unticked.
-    EXPECT_EQ(shown.m_checked, std::vector<bool>({true, true, true, false, false}));
+                           U("È¸ÀÇ·Ï 3.hwp → 회의록 3.hwp")}));
+    EXPECT_EQ(shown.m_checked, std::vector<bool>({true, true, true}));
     EXPECT_EQ(t.Names(),
               QStringList({U("회의록.hwp"), U("회의록 2.hwp"), U("회의록 3.hwp"), U("회의록 4.hwp"),
                            U("naïve.txt"), french, "plain.txt", U("Müller.pdf")}));
@@ -53,10 +52,10 @@ TEST(FixBrokenHangulCommand, ShowsCandidatesAndMendsTheTickedOnes) {
 }
 
 TEST(FixBrokenHangulCommand, UntickedAndCancelledChangeNothing) {
-    Rows t({DecodeNativePath(kMeetingCp949), U("naïve.txt")});
+    Rows t({DecodeNativePath(kMeetingCp949), U("╣µ░ó╟╧.txt")});
     t.prompts.AnswerChecklist({false, true});  // the user knows better
     OnFixBrokenHangul(t.ws);
-    EXPECT_EQ(t.Names(), QStringList({t.Present()[0], U("na땦e.txt")}));
+    EXPECT_EQ(t.Names(), QStringList({t.Present()[0], U("방각하.txt")}));
     EXPECT_EQ(t.prompts.messages.back().text, U("깨진 한글 이름 1개를 고쳤습니다."));
     RestoreNames(t.ws);
 
@@ -67,7 +66,7 @@ TEST(FixBrokenHangulCommand, UntickedAndCancelledChangeNothing) {
 }
 
 TEST(FixBrokenHangulCommand, NothingToMendSaysSo) {
-    Rows t({U("회의록.hwp"), "a.txt"});
+    Rows t({U("회의록.hwp"), "a.txt", U("Åland.txt"), U("Noël"), U("µm_scale")});
     OnFixBrokenHangul(t.ws);
     EXPECT_TRUE(t.prompts.checklists.empty());
     ASSERT_EQ(t.prompts.messages.size(), 1u);

@@ -76,15 +76,71 @@ TEST(BrokenHangul, EveryBrokenShapeComesBackAndOtherNamesStay) {
         EXPECT_EQ(MendBrokenHangul(c.name), c.mended) << c.what;
 }
 
-TEST(BrokenHangul, WrongGuessesAreToldByHangulBetweenLatinLetters) {
-    const std::optional<QString> naive = MendBrokenHangul(U("naïve.txt"));
-    ASSERT_TRUE(naive.has_value());
-    EXPECT_EQ(*naive, U("na땦e.txt"));
-    EXPECT_TRUE(HangulGluedBetweenLatin(*naive));
-    EXPECT_FALSE(HangulGluedBetweenLatin(U("회의록.hwp")));
-    EXPECT_FALSE(HangulGluedBetweenLatin(U("a회의록")));
-    EXPECT_FALSE(HangulGluedBetweenLatin(U("report_회의록_v2")));
-    EXPECT_TRUE(HangulGluedBetweenLatin(U("x회의록y")));
+// A clean decode is not enough: the likelier reading wins, and a name that is
+// likelier as it stands gets no proposal.
+TEST(BrokenHangul, TheLikelierReadingWinsAndPlainEuropeanNamesStay) {
+    struct Case {
+        const char* name;
+        const char* mended;  // nullptr: no proposal
+    };
+    const Case cases[] = {
+        // Each of these decodes cleanly, to syllables outside KS X 1001.
+        {"Åland.txt", nullptr},   // 뢬and
+        {"España.pdf", nullptr},  // Espa쨅
+        {"Noël", nullptr},        // No뎛
+        {"schön", nullptr},       // sch봭
+        {"Über.docx", nullptr},   // 쉇er
+        {"niño", nullptr},        // ni쨚
+        {"µm_scale", nullptr},    // 탆_scale
+        {"naïve.txt", nullptr},   // na땦e
+        {"Müller.pdf", nullptr},  // M걄ler
+        // Capitals of Portuguese decode to a common syllable glued inside a word.
+        {"INFORMAÇÃO.pdf", nullptr},
+        // Symbols and letters as people put them in names.
+        {"Temperatur 20°C.xlsx", nullptr},
+        {"m² Preis.pdf", nullptr},
+        {"½ kg Äpfel.txt", nullptr},
+        {"© 2024 Müller.pdf", nullptr},
+        {"«Les Misérables».epub", nullptr},
+        {"¿Qué pasa?.mp3", nullptr},
+        {"¡Olé!.mp3", nullptr},
+        {"Nº 5.txt", nullptr},
+        {"1ª edição.pdf", nullptr},
+        {"Ærø.jpg", nullptr},
+        {"ÅÄÖ.txt", nullptr},
+        {"ÆØÅ", nullptr},
+        {"Ø.txt", nullptr},
+        {"ÉTÉ 2024.jpg", nullptr},
+        {"Ñandú.png", nullptr},
+        {"Ça va.mp3", nullptr},
+        {"±5%.txt", nullptr},
+        {"x² + y².pdf", nullptr},
+        {"Al·lèrgia.txt", nullptr},
+        {"Smørrebrød.jpg", nullptr},
+        {"Ålesund–Ærø.txt", nullptr},
+        {"AÇÃO.pdf", nullptr},
+        {"É.txt", nullptr},
+        {"À bientôt.odt", nullptr},
+        {"Çà et là.txt", nullptr},
+        {"³.txt", nullptr},
+        {"Café ½.txt", nullptr},
+        // Both readings decode: CP437 gives 쵒믾 (rare), Latin-1 gives 수틀.
+        {"¼öÆ².pdf", "수틀.pdf"},
+        // Two accented capitals alone are no European word: one syllable, 이.
+        {"ÀÌ.txt", "이.txt"},
+        // Korean glued to Latin letters is still Korean when the evidence is strong.
+        {"PPTÀÚ·á.pptx", "PPT자료.pptx"},
+        {"abc╚╕└╟╖╧def.hwp", "abc회의록def.hwp"},
+        {"È¸ÀÇ·Ï_v2 (ÃÖÁ¾).hwp", "회의록_v2 (최종).hwp"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> expected =
+            c.mended ? std::optional<QString>(U(c.mended)) : std::nullopt;
+        EXPECT_EQ(MendBrokenHangul(U(c.name)), expected) << c.name;
+    }
+    // Western Windows bytes of a European name are no Korean either.
+    EXPECT_EQ(MendBrokenHangul(DecodeNativePath("No\xEBl.txt")), std::nullopt);
+    EXPECT_EQ(MendBrokenHangul(DecodeNativePath("\x8Cuvre.txt")), std::nullopt);  // Œuvre
 }
 
 TEST(Jamo, LooseJamoJoinIntoSyllables) {

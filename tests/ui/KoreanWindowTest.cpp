@@ -93,8 +93,8 @@ TEST(KoreanNamesInWindow, AnUnpackedFolderGetsItsHangulNamesOnDisk) {
     EXPECT_EQ(folder.dir.Snapshot().size(), 6u);
 }
 
-// The same through the real dialogs: the candidate list is ticked as the
-// guesses deserve, a user unticks one, and the count says what was done.
+// The same through the real dialogs: the candidate list comes ticked, a
+// European name that merely decodes is not on it, a user unticks one.
 TEST(KoreanNamesInWindow, TheCandidateListIsARealChecklist) {
     UnpackedFolder folder;
     folder.Add(U("naïve.txt").toUtf8(), U("naïve.txt"));
@@ -125,11 +125,11 @@ TEST(KoreanNamesInWindow, TheCandidateListIsARealChecklist) {
             }
     });
     window.OnCommand(ID_FIX_BROKEN_HANGUL);
-    ASSERT_EQ(items.size(), 5);
-    const qsizetype naive = items.indexOf(U("naïve.txt → na땦e.txt"));
-    ASSERT_GE(naive, 0) << items.join(u'\n').toStdString();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        EXPECT_EQ(shownChecked[i], i != naive) << items[i].toStdString();
+    ASSERT_EQ(items.size(), 4) << items.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(shownChecked[i]) << items[i].toStdString();
+        EXPECT_FALSE(items[i].startsWith(U("naïve"))) << items[i].toStdString();
+    }
     window.OnCommand(ID_APPLY_RENAMES);
     EXPECT_TRUE(folder.OpensAs(U("회의록.hwp")));
     EXPECT_TRUE(folder.OpensAs(U("회의록 3.hwp")));
