@@ -53,6 +53,8 @@ UndoReport RunUndo(Workspace& ws, JournalFile& file, const Journal& j, UndoPlan&
     QString text = QStringLiteral("파일 이름 %1개를 원래대로 되돌렸습니다.\n")
                        .arg(GroupedCount(report.undone));
     text += FailureLines(run, QStringLiteral("되돌리기"), true);
+    if (run.failed > 0 || run.notAttempted > 0)
+        text += QStringLiteral("되돌리지 못한 항목은 다음에 다시 되돌릴 수 있습니다.");
     ws.prompts.MessageBox(text.trimmed(), Buttons::Ok);
     return report;
 }

@@ -41,6 +41,7 @@ class UndoJournal : public RenameLog {
     const Journal& m_journal;
     const UndoPlan& m_plan;
     std::vector<int> m_pending;
+    size_t m_back = 0;  // steps of the plan taken back
 };
 
 // Closes a journal as things stand: the findings recorded, the apply (or
