@@ -203,6 +203,21 @@ bool UndoJournal::End(bool stopped) {
     return error == 0;
 }
 
+bool UndoJournal::Settle(const RenameRun& run) {
+    if (m_back == m_plan.steps.size())
+        return false;  // End closed it
+    if (run.journalFailed || run.notAttempted > 0)
+        return true;
+    size_t gone = 0;
+    for (const StepResult& r : run.results)
+        gone += r.outcome == StepOutcome::Failed && r.error == kChangedSinceAdded;
+    if (m_back + gone < m_plan.steps.size())
+        return true;
+    if (m_file.Append(JournalStepsRecord('Z', {})) == 0)
+        m_file.Sync();
+    return false;
+}
+
 int CloseJournal(JournalFile& file, const Journal& journal, const UndoPlan& plan) {
     QByteArray out = Findings(journal, plan, false);
     if (journal.undoBegan && !journal.undoEnded)

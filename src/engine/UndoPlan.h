@@ -34,6 +34,10 @@ class UndoJournal : public RenameLog {
     bool CopyMade(int, const FileIdentity&) override { return true; }
     bool Done(int index, const FileIdentity& identity, int caseTemporary) override;
     bool End(bool stopped) override;
+    // After the run: true while rows remain to be taken back by a later undo.
+    // A row whose place holds another item now can never go back; when only
+    // such rows are left, the undo is closed as done.
+    bool Settle(const RenameRun& run);
 
   private:
     bool Flush();

@@ -1,6 +1,7 @@
 // Steps recorded from the commands, written to preset files and run again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "Columns.h"
@@ -44,7 +45,7 @@ TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
             t.prompts.AnswerInput(U(fromEnd ? "0" : "1"), U("3"),
                                   int(command.optionNames.size()) - 1);
         if (command.asks == StepAsks::Folder)
-            t.prompts.folderAnswers.push_back(U("/elsewhere"));
+            t.prompts.folderAnswers.push_back(QDir::tempPath());  // a folder that exists
         // Every tick box ticked, whatever it starts as.
         if (command.asks == StepAsks::Checklist)
             t.prompts.AnswerChecklist(std::vector<bool>(command.optionNames.size(), true));
