@@ -218,8 +218,9 @@ bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
         const std::optional<std::int64_t> start = WholeNumber(v[0]), step = WholeNumber(v[1]),
                                           digits = WholeNumber(v[2]);
         if (!start || !step || !digits) {
-            problem = QStringLiteral("--number 시작값 증가값 자리수: 세 값 모두 정수로 적어 "
-                                     "주십시오.");
+            problem = QStringLiteral(
+                "--number 시작값 증가값 자리수: 세 값 모두 정수로 적어 "
+                "주십시오.");
             return true;
         }
         for (const std::optional<QString>& wrong :

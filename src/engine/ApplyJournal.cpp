@@ -28,8 +28,9 @@ bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
     for (const RenameStep& step : steps)
         for (const QString* path : {&step.from, &step.to})
             if (!path->startsWith(kPathSeparator)) {
-                m_problem = QStringLiteral("전체 경로가 아닌 경로는 되돌릴 수 있게 기록할 수 "
-                                           "없습니다: %1")
+                m_problem = QStringLiteral(
+                                "전체 경로가 아닌 경로는 되돌릴 수 있게 기록할 수 "
+                                "없습니다: %1")
                                 .arg(DisplayPath(*path));
                 return false;
             }

@@ -14,7 +14,7 @@ namespace {
 const QString kSuffix = QStringLiteral(".json");
 // The longest file name the usual file systems take.
 constexpr qsizetype kMaxFileNameBytes = 255;
-}
+}  // namespace
 
 QString DefaultPresetFolder() {
     const QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -52,11 +52,13 @@ QString PresetStore::NameProblem(const QString& name) {
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
-            return QStringLiteral("프리셋 이름에는 탭이나 줄바꿈 같은 제어 문자를 쓸 수 "
-                                  "없습니다.");
+            return QStringLiteral(
+                "프리셋 이름에는 탭이나 줄바꿈 같은 제어 문자를 쓸 수 "
+                "없습니다.");
     if (EncodeNativePath(name + kSuffix).size() > kMaxFileNameBytes)
-        return QStringLiteral("프리셋 이름이 너무 깁니다. %1바이트(한글은 한 글자에 3바이트) "
-                              "이하로 줄여 주십시오.")
+        return QStringLiteral(
+                   "프리셋 이름이 너무 깁니다. %1바이트(한글은 한 글자에 3바이트) "
+                   "이하로 줄여 주십시오.")
             .arg(kMaxFileNameBytes - kSuffix.size());
     return {};
 }

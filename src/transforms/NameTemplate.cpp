@@ -156,7 +156,8 @@ std::variant<NameTemplate, QString> ParseNameTemplate(QStringView text) {
             if (!IsDateField(*field))
                 return QStringLiteral("{%1}에는 형식을 붙일 수 없습니다: {%2}")
                     .arg(name.trimmed(), inside);
-            if (std::optional<QString> problem = DateFormatProblem(name.trimmed().toString(), format))
+            if (std::optional<QString> problem =
+                    DateFormatProblem(name.trimmed().toString(), format))
                 return *problem;
         } else if (IsDateField(*field)) {
             format = QStringLiteral("yyyy-MM-dd");

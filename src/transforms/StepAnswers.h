@@ -46,8 +46,7 @@ struct NumberingAnswer {
     std::int64_t step = 1;
 };
 std::variant<NumberingAnswer, QString> ReadNumberingAnswer(const QString& digits,
-                                                           const QString& start,
-                                                           std::int64_t step);
+                                                           const QString& start, std::int64_t step);
 
 // A regular expression for "정규식 바꾸기": it compiles. (An empty one is
 // no error: the command then changes nothing.)

@@ -74,8 +74,8 @@ TEST_F(CliAnswers, AWrongOptionIsAUsageErrorWithItsReasonAndMovesNothing) {
 
     // What the checks let through still works, up to the edge of the range.
     const CliRun edge =
-        RunCli({"--number", "2147483647", "2147483647", "1", "--template", U("{이름}_{찍은날짜:'y'yy}"),
-                "--missing", "modified", dir / "a.txt"});
+        RunCli({"--number", "2147483647", "2147483647", "1", "--template",
+                U("{이름}_{찍은날짜:'y'yy}"), "--missing", "modified", dir / "a.txt"});
     EXPECT_EQ(edge.status, 0) << edge.err.toStdString();
 }
 
@@ -92,8 +92,7 @@ TEST_F(CliAnswers, AWrongAnswerInAPresetFileIsRefusedWithItsReasonAndMovesNothin
         {R"({"command": "unify-folder", "folder": ""})", "지정되지 않았습니다"},
         {R"({"command": "unify-folder", "folder": ")" + B(elsewhere / "none") + "\"}",
          "찾을 수 없습니다"},
-        {R"({"command": "unify-folder", "folder": ")" + B(elsewhere / "not-a-folder.txt") +
-             "\"}",
+        {R"({"command": "unify-folder", "folder": ")" + B(elsewhere / "not-a-folder.txt") + "\"}",
          "폴더가 아닙니다"},
         {R"({"command": "number", "digits": "3", "start": "3000000000"})", "시작값은 0부터"},
         {R"({"command": "number", "digits": "3", "start": "1", "step": 3000000000})",
@@ -169,7 +168,8 @@ TEST_F(CliAnswers, APatternTooComplexForOneNameRenamesTheOthersAndNamesIt) {
     dir.File("abc.txt", "none");
     const CliRun run = RunCli({"--regex", "(a+)+$", "x", "--apply", dir.Path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(B(U("정규식이 너무 복잡해 다음 1개 항목에는 적용하지 못했습니다"))))
+    EXPECT_TRUE(
+        run.err.contains(B(U("정규식이 너무 복잡해 다음 1개 항목에는 적용하지 못했습니다"))))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(B(hard + ".txt")));
     EXPECT_EQ(dir.Read("x.txt"), "easy");

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "Columns.h"
 #include <QRegularExpression>
+#include "Columns.h"
 
 #include "PresetCommands.h"
 #include "PresetJson.h"

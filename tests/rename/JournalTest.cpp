@@ -6,8 +6,8 @@
 #include <QFile>
 
 #include "ApplyJournal.h"
-#include "FileSystem.h"
 #include "Columns.h"
+#include "FileSystem.h"
 #include "JournalFormat.h"
 #include "NativePath.h"
 #include "PathPieces.h"

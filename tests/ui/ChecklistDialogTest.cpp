@@ -55,8 +55,8 @@ std::vector<Heard> HeardLines(ChecklistDialog& dialog) {
     for (QCheckBox* box : dialog.Boxes()) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
         EXPECT_EQ(a->role(), QAccessible::CheckBox);
-        heard.push_back({a->text(QAccessible::Name), bool(a->state().checkable),
-                         bool(a->state().checked)});
+        heard.push_back(
+            {a->text(QAccessible::Name), bool(a->state().checkable), bool(a->state().checked)});
     }
     return heard;
 }
