@@ -1,6 +1,8 @@
 #include "StepAnswers.h"
 
 #include <QRegularExpression>
+#include <climits>
+#include <cstdlib>
 
 #include "FileSystem.h"
 #include "NameOps.h"
@@ -25,7 +27,17 @@ std::optional<QString> FolderAnswerProblem(FileSystem& fs, const QString& folder
     if (!st)
         return QStringLiteral("옮길 폴더를 찾을 수 없습니다: %1").arg(DisplayPath(folder));
     if (!st->isFolder)
-        return QStringLiteral("옮길 곳이 폴더가 아닙니다: %1").arg(DisplayPath(folder));
+        return QStringLiteral("옮길 곳이 폴더가 아닙니다(심볼릭 링크도 쓸 수 없습니다): %1")
+            .arg(DisplayPath(folder));
+    // Moves open every folder on the way without following links: a path
+    // through one would fail every row at the apply.
+    char real[PATH_MAX];
+    if (!text.isEmpty() && ::realpath(EncodeNativePath(text).constData(), real) &&
+        DecodeNativePath(QByteArrayView(real)) != text)
+        return QStringLiteral(
+                   "옮길 폴더의 경로에 심볼릭 링크가 있습니다. 실제 경로를 지정해 "
+                   "주십시오: %1")
+            .arg(DisplayPath(DecodeNativePath(QByteArrayView(real))));
     return std::nullopt;
 }
 

@@ -16,8 +16,8 @@ class FileSystem;
 // nothing when the answer can be used.
 
 // A folder every row is to stand in ("경로 통일하기"): a whole path from the
-// root to a folder that exists now (not a symbolic link), without "." or ".."
-// parts. The root itself is "/".
+// root to a folder that exists now, without "." or ".." parts and without a
+// symbolic link on the way (moves follow none). The root itself is "/".
 std::optional<QString> FolderAnswerProblem(FileSystem& fs, const QString& folder);
 // The folder text rows get for a good answer: no separator at its end, so
 // the root becomes the empty text and joining it with a name gives "/name".

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Columns.h"
 #include "ListControl.h"
 #include "TestDir.h"
@@ -297,7 +299,11 @@ TEST(UnifyFolder, AFolderThatIsNotAWholePathToAFolderIsRefusedWithItsReason) {
         {disk / "real/../real", "'..'"},
         {disk / "./real", "'..'"},
         {disk.Path() + "//real", "빈 부분"},
+        {disk / "link", "심볼릭 링크도"},
+        {disk / "link/inner", "실제 경로를 지정해"},
     };
+    ASSERT_TRUE(QFile::link(disk / "real", disk / "link"));
+    disk.Folder("real/inner");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         Rows t{"/Music/a.mp3"};
