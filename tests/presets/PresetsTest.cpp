@@ -304,6 +304,30 @@ TEST(PresetStoreListing, OnlyFilesEndingInLowerCaseJsonAreListed) {
         EXPECT_TRUE(QFile::exists(store.PathOf(name)));
 }
 
+// A preset replays its folder without the picker; the command checks it all the same.
+TEST(ApplyPreset, AFolderThatIsNotWholeStopsThePresetWithItsReason) {
+    TestDir dir;
+    const PresetStore store(dir / "presets");
+    for (const char* folder : {"sorted", "", "./sorted"}) {
+        SCOPED_TRACE(folder);
+        PresetStep unify = Step("unify-folder");
+        unify.folder = U(folder);
+        ASSERT_TRUE(store.Save(U("정리"), {unify, Step("prepend", "x")}).isEmpty());
+        TestWorkspace t;
+        AddRows(t);
+        const QStringList folders = t.Column(ColFolder), names = t.Column(ColNewName);
+        StepSequence sequence;
+        t.prompts.AnswerInput(U(""), U(""), 0);  // 적용: 정리
+        OnApplyPreset(t.ws, sequence, store);
+        EXPECT_EQ(t.Column(ColFolder), folders);
+        EXPECT_EQ(t.Column(ColNewName), names);  // the steps after it do not run
+        EXPECT_TRUE(sequence.empty());
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_TRUE(t.prompts.messages[0].text.startsWith(U("옮길 폴더")))
+            << t.prompts.messages[0].text.toStdString();
+    }
+}
+
 TEST(ApplyPreset, AnEmptyListIsToldAndNothingRuns) {
     TestDir dir;
     const PresetStore store(dir / "presets");
