@@ -4,8 +4,11 @@
 #include <iterator>
 #include <utility>
 
+#include "InfoNaming.h"
+#include "NameTemplate.h"
 #include "NativePath.h"
 #include "PresetStore.h"
+#include "StepAnswers.h"
 #include "StepCommands.h"
 
 namespace {
@@ -20,12 +23,6 @@ constexpr CaseName kCaseNames[] = {
     {"name-lower", 1}, {"name-title", 2}, {"ext-upper", 3}, {"ext-lower", 4},
     {"ext-title", 5},  {"all-upper", 6},  {"all-lower", 7}, {"all-title", 8},
 };
-
-bool IsWholeNumber(const QString& text, qint64 least) {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok && value >= least;
-}
 
 class Reader {
   public:
@@ -125,6 +122,25 @@ void ReadTemplate(CliArguments& args, Reader& reader, const QString& text) {
             more = true;
         }
     }
+    if (!problem.isEmpty())
+        return;
+    // The dialog's own check of the answers, before anything is added.
+    TemplateRequest request;
+    request.m_strTemplate = answers.text;
+    request.m_strShift = answers.shift;
+    request.m_strStart = answers.start;
+    request.m_strStep = answers.step;
+    request.m_strDigits = answers.digits;
+    const std::variant<TemplateOptions, QString> options = TemplateOptionsFrom(request);
+    if (const QString* wrong = std::get_if<QString>(&options)) {
+        problem = *wrong;
+        return;
+    }
+    if (const auto parsed = ParseNameTemplate(answers.text);
+        const QString* wrong = std::get_if<QString>(&parsed)) {
+        problem = *wrong;
+        return;
+    }
     args.steps.push_back(step);
 }
 
@@ -152,7 +168,10 @@ bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
             const bool whole = reader.NextIs(QStringLiteral("--whole-name"));
             if (whole)
                 reader.Next();
-            args.steps.push_back(Step("regex", v[0], v[1], whole ? 1 : 0));
+            if (const std::optional<QString> wrong = PatternProblem(v[0]))
+                problem = QStringLiteral("--regex: %1").arg(*wrong);
+            else
+                args.steps.push_back(Step("regex", v[0], v[1], whole ? 1 : 0));
         }
     } else if (option == QLatin1String("--case")) {
         if (reader.Values(option, 1, v, problem)) {
@@ -196,20 +215,27 @@ bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
     } else if (option == QLatin1String("--number")) {
         if (!reader.Values(option, 3, v, problem))
             return true;
-        if (!IsWholeNumber(v[0], 0) || !IsWholeNumber(v[1], 1) || !IsWholeNumber(v[2], 1) ||
-            v[2].toLongLong() > 255) {
+        const std::optional<std::int64_t> start = WholeNumber(v[0]), step = WholeNumber(v[1]),
+                                          digits = WholeNumber(v[2]);
+        if (!start || !step || !digits) {
             problem = QStringLiteral(
-                "--number START STEP DIGITS: 시작값은 0 이상, 증가값은 1 이상, 자리수는 "
-                "1~255의 정수여야 합니다.");
+                "--number 시작값 증가값 자리수: 세 값 모두 정수로 적어 "
+                "주십시오.");
             return true;
         }
+        for (const std::optional<QString>& wrong :
+             {StartProblem(*start), StepProblem(*step), DigitsProblem(*digits)})
+            if (wrong) {
+                problem = QStringLiteral("--number: %1").arg(*wrong);
+                return true;
+            }
         bool before = false, perFolder = false;
         while (reader.NextIs(QStringLiteral("--before")) ||
                reader.NextIs(QStringLiteral("--per-folder")))
             (reader.Next() == QLatin1String("--before") ? before : perFolder) = true;
-        PresetStep step = Step("number", v[2], v[0], (before ? 1 : 0) + (perFolder ? 2 : 0));
-        step.numberStep = v[1].toLongLong();
-        args.steps.push_back(step);
+        PresetStep numbered = Step("number", v[2], v[0], (before ? 1 : 0) + (perFolder ? 2 : 0));
+        numbered.numberStep = *step;
+        args.steps.push_back(numbered);
     } else {
         return false;
     }

@@ -34,6 +34,7 @@ UndoReport RunUndo(Workspace& ws, JournalFile& file, const Journal& j, UndoPlan&
     engine.SetLog(&log);
     ws.list.SetRedraw(false);
     const RenameRun run = engine.Run(plan.steps);
+    const bool rowsLeft = log.Settle(run);
     MoveHistory moves;
     for (size_t k = 0; k < run.results.size(); ++k)
         if (run.results[k].outcome == StepOutcome::Done)
@@ -53,6 +54,8 @@ UndoReport RunUndo(Workspace& ws, JournalFile& file, const Journal& j, UndoPlan&
     QString text = QStringLiteral("파일 이름 %1개를 원래대로 되돌렸습니다.\n")
                        .arg(GroupedCount(report.undone));
     text += FailureLines(run, QStringLiteral("되돌리기"), true);
+    if (rowsLeft)
+        text += QStringLiteral("되돌리지 못한 항목은 다음에 다시 되돌릴 수 있습니다.");
     ws.prompts.MessageBox(text.trimmed(), Buttons::Ok);
     return report;
 }

@@ -5,6 +5,7 @@
 
 #include "FailureReason.h"
 #include "NativePath.h"
+#include "PathPieces.h"
 
 ApplyJournal::ApplyJournal(const JournalStore& store, std::unique_ptr<JournalFile> file,
                            size_t batch)
@@ -22,6 +23,17 @@ bool ApplyJournal::Fail(int error) {
 }
 
 bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
+    // Undo may run from any folder: a path that depends on where this one ran
+    // would take back the wrong items, or none. Nothing moves without it.
+    for (const RenameStep& step : steps)
+        for (const QString* path : {&step.from, &step.to})
+            if (!path->startsWith(kPathSeparator)) {
+                m_problem = QStringLiteral(
+                                "전체 경로가 아닌 경로는 되돌릴 수 있게 기록할 수 "
+                                "없습니다: %1")
+                                .arg(DisplayPath(*path));
+                return false;
+            }
     if (const int error = m_store.CreateNext(*m_file))
         return Fail(error);
     m_steps = &steps;

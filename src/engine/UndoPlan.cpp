@@ -185,6 +185,7 @@ bool UndoJournal::Flush() {
 bool UndoJournal::Done(int index, const FileIdentity&, int caseTemporary) {
     if (caseTemporary >= 0)
         return true;  // not back: the step stays to be taken back
+    ++m_back;
     m_pending.push_back(m_plan.applySteps[index]);
     return m_pending.size() < kBatch || Flush();
 }
@@ -192,12 +193,29 @@ bool UndoJournal::Done(int index, const FileIdentity&, int caseTemporary) {
 bool UndoJournal::End(bool stopped) {
     if (!Flush())
         return false;
-    if (stopped)
-        return m_file.Sync() == 0;  // the rest stays to be taken back
+    // A row that could not go back (its place taken, its disk read-only)
+    // stays to be taken back by the next undo: the apply is not forgotten.
+    if (stopped || m_back < m_plan.steps.size())
+        return m_file.Sync() == 0;
     int error = m_file.Append(JournalStepsRecord('Z', {}));
     if (!error)
         error = m_file.Sync();
     return error == 0;
+}
+
+bool UndoJournal::Settle(const RenameRun& run) {
+    if (m_back == m_plan.steps.size())
+        return false;  // End closed it
+    if (run.journalFailed || run.notAttempted > 0)
+        return true;
+    size_t gone = 0;
+    for (const StepResult& r : run.results)
+        gone += r.outcome == StepOutcome::Failed && r.error == kChangedSinceAdded;
+    if (m_back + gone < m_plan.steps.size())
+        return true;
+    if (m_file.Append(JournalStepsRecord('Z', {})) == 0)
+        m_file.Sync();
+    return false;
 }
 
 int CloseJournal(JournalFile& file, const Journal& journal, const UndoPlan& plan) {

@@ -34,6 +34,10 @@ class UndoJournal : public RenameLog {
     bool CopyMade(int, const FileIdentity&) override { return true; }
     bool Done(int index, const FileIdentity& identity, int caseTemporary) override;
     bool End(bool stopped) override;
+    // After the run: true while rows remain to be taken back by a later undo.
+    // A row whose place holds another item now can never go back; when only
+    // such rows are left, the undo is closed as done.
+    bool Settle(const RenameRun& run);
 
   private:
     bool Flush();
@@ -41,6 +45,7 @@ class UndoJournal : public RenameLog {
     const Journal& m_journal;
     const UndoPlan& m_plan;
     std::vector<int> m_pending;
+    size_t m_back = 0;  // steps of the plan taken back
 };
 
 // Closes a journal as things stand: the findings recorded, the apply (or

@@ -40,6 +40,9 @@ struct ChecklistRequest {
     QString m_strPrompt;
     QStringList m_items;
     std::vector<bool> m_checked;
+    // Proposals made for the rows, as many as there are rows: a list to
+    // scroll. Otherwise the lines are the command's options, a check box each.
+    bool m_bProposals = false;
 };
 
 // Everything modal goes through here: message boxes, the parameter dialog,
@@ -53,6 +56,10 @@ class Prompts {
     // close box give IDCANCEL, also on a YES/NO question; on a box with 확인
     // alone they give IDOK.
     virtual int MessageBox(const QString& text, Buttons buttons, const QString& caption = {}) = 0;
+    // A message with 확인 that tells what a command did, such as the rows it
+    // had to pass over; unlike any other message after a command's answer, it
+    // is no refusal of that answer (see presets/StepPrompts.h).
+    virtual void Notice(const QString& text) { MessageBox(text, Buttons::Ok); }
     // Runs the parameter dialog; fills the request's values and option on IDOK.
     virtual int RunInput(InputRequest& request) = 0;
     // Runs the tick-box list; fills the request's states on IDOK.

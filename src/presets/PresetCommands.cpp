@@ -1,5 +1,6 @@
 #include "PresetCommands.h"
 
+#include "ListControl.h"
 #include "PresetStore.h"
 #include "Prompts.h"
 #include "RowPasses.h"
@@ -57,6 +58,12 @@ void OnApplyPreset(Workspace& ws, StepSequence& sequence, const PresetStore& sto
                                   Buttons::YesNo) == IDYES &&
             !store.Remove(name))
             ShowMessage(ws, QStringLiteral("'%1' 프리셋을 삭제할 수 없습니다.").arg(name));
+        return;
+    }
+    if (ws.list.GetItemCount() == 0) {
+        ShowMessage(ws, QStringLiteral("목록에 파일이 없어 '%1' 프리셋을 적용하지 않았습니다. "
+                                       "파일을 추가한 뒤에 적용해 주십시오.")
+                            .arg(name));
         return;
     }
     const LoadedPreset preset = LoadPresetFile(store.PathOf(name));

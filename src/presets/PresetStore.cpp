@@ -4,12 +4,17 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
+#include "FailureReason.h"
 #include "NativePath.h"
 #include "PresetJson.h"
 
 namespace {
 const QString kSuffix = QStringLiteral(".json");
-}
+// The longest file name the usual file systems take.
+constexpr qsizetype kMaxFileNameBytes = 255;
+}  // namespace
 
 QString DefaultPresetFolder() {
     const QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -21,7 +26,10 @@ QString DefaultPresetFolder() {
 QStringList PresetStore::Names() const {
     QStringList names;
     const QStringList files =
-        QDir(m_folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        // Only the files PathOf names: "x.JSON" is no preset "x", which could be
+        // neither applied nor deleted.
+        QDir(m_folder).entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive,
+                                 QDir::Name);
     for (const QString& file : files)
         names.push_back(file.chopped(kSuffix.size()));
     return names;
@@ -38,8 +46,20 @@ bool PresetStore::Exists(const QString& name) const {
 QString PresetStore::NameProblem(const QString& name) {
     if (name.trimmed().isEmpty())
         return QStringLiteral("프리셋 이름을 입력해 주십시오.");
-    if (name.contains(u'/') || name.contains(QChar(0)) || name.startsWith(u'.'))
+    if (name.contains(u'/') || name.startsWith(u'.'))
         return QStringLiteral("프리셋 이름에는 '/'를 쓸 수 없고, '.'으로 시작할 수 없습니다.");
+    // Tabs, line breaks and the like cannot be seen in a list of names.
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            return QStringLiteral(
+                "프리셋 이름에는 탭이나 줄바꿈 같은 제어 문자를 쓸 수 "
+                "없습니다.");
+    if (EncodeNativePath(name + kSuffix).size() > kMaxFileNameBytes)
+        return QStringLiteral(
+                   "프리셋 이름이 너무 깁니다. %1바이트(한글은 한 글자에 3바이트) "
+                   "이하로 줄여 주십시오.")
+            .arg(kMaxFileNameBytes - kSuffix.size());
     return {};
 }
 
@@ -49,10 +69,15 @@ QString PresetStore::Save(const QString& name, const StepSequence& steps) const 
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("프리셋 폴더를 만들 수 없습니다.\n%1").arg(DisplayPath(m_folder));
     QSaveFile file(PathOf(name));
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(PresetToJson(name, steps)) < 0 ||
-        !file.commit())
+        !file.commit()) {
+        // Qt's own words are English: the reason is the system's, in Korean.
+        const int error = errno;
         return QStringLiteral("프리셋을 저장할 수 없습니다.\n%1\n%2")
-            .arg(DisplayPath(PathOf(name)), file.errorString());
+            .arg(DisplayPath(PathOf(name)),
+                 error ? FailureReason(error) : QStringLiteral("쓰기 오류"));
+    }
     return {};
 }
 

@@ -12,6 +12,7 @@ class RecordingPrompts : public Prompts {
     explicit RecordingPrompts(Prompts& inner) : m_inner(inner) {}
 
     int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
+    void Notice(const QString& text) override { m_inner.Notice(text); }
     int RunInput(InputRequest& request) override;
     int RunChecklist(ChecklistRequest& request) override;
     std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,
@@ -45,6 +46,7 @@ class ReplayPrompts : public Prompts {
         : m_inner(inner), m_command(command), m_step(step) {}
 
     int MessageBox(const QString& text, Buttons buttons, const QString& caption) override;
+    void Notice(const QString& text) override { m_inner.Notice(text); }
     int RunInput(InputRequest& request) override;
     int RunChecklist(ChecklistRequest& request) override;
     std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,

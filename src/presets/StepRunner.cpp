@@ -1,9 +1,9 @@
 #include "StepRunner.h"
 
 #include "NameOps.h"
-#include "NumberInput.h"
 #include "Prompts.h"
 #include "RowPasses.h"
+#include "StepAnswers.h"
 #include "StepCommands.h"
 #include "StepPrompts.h"
 #include "TransformCommands.h"
@@ -21,16 +21,14 @@ Workspace WithPrompts(const Workspace& ws, Prompts& prompts) {
 // "번호 붙이기" counting by more than one, which its dialog cannot ask: the
 // same numbers, read and checked as the dialog's answers are.
 bool NumberByStep(Workspace& ws, const PresetStep& step) {
-    const int width = ReadNumber(step.value1);
-    if (width <= 0 || width > kMaxWidth || step.numberStep < 1) {
-        ShowMessage(ws, QStringLiteral("자리수 입력이 잘못되었습니다."));
+    const auto answer = ReadNumberingAnswer(step.value1, step.value2, step.numberStep);
+    if (const QString* problem = std::get_if<QString>(&answer)) {
+        ShowMessage(ws, *problem);
         return false;
     }
-    std::int64_t start = ReadNumber(step.value2);
-    if (start < 1)
-        start = 0;
+    const NumberingAnswer& numbers = std::get<NumberingAnswer>(answer);
     const int option = step.option;
-    NumberRows(ws, {width, start, step.numberStep, option == 1 || option == 3,
+    NumberRows(ws, {numbers.width, numbers.start, numbers.step, option == 1 || option == 3,
                     option == 2 || option == 3});
     return true;
 }

@@ -4,6 +4,8 @@
 #include "NameOps.h"
 #include "PathPieces.h"
 #include "Prompts.h"
+#include "RowPasses.h"
+#include "StepAnswers.h"
 #include "TransformCommands.h"
 #include "Workspace.h"
 
@@ -29,14 +31,18 @@ void OnFolderAfter(Workspace& ws) {
 }
 
 void OnUnifyFolder(Workspace& ws) {
-    std::optional<QString> path = ws.prompts.PickFolder(QStringLiteral("경로 선택"));
-    if (!path)
+    const std::optional<QString> picked = ws.prompts.PickFolder(QStringLiteral("경로 선택"));
+    if (!picked)
         return;
-    if (path->endsWith(kPathSeparator))
-        path->chop(1);  // the root becomes the empty folder text
+    // A preset gives its folder without the picker: every answer is checked here.
+    if (const std::optional<QString> problem = FolderAnswerProblem(ws.fs, *picked)) {
+        ShowMessage(ws, *problem);
+        return;
+    }
+    const QString path = FolderText(*picked);  // the root becomes the empty folder text
     ListControl& list = ws.list;
     list.SetRedraw(false);
     for (int i = 0; i < list.GetItemCount(); ++i)
-        list.SetItemText(i, ColFolder, *path);
+        list.SetItemText(i, ColFolder, path);
     list.SetRedraw(true);
 }

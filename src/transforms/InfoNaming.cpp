@@ -11,17 +11,12 @@
 #include "PathPieces.h"
 #include "Prompts.h"
 #include "RowPasses.h"
+#include "StepAnswers.h"
 #include "Workspace.h"
 
 namespace {
 // The rows seen by the preview.
 constexpr int kPreviewRows = 12;
-
-std::optional<std::int64_t> WholeNumber(const QString& text) {
-    bool ok = false;
-    const std::int64_t value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
 
 std::vector<TemplateRow> TemplateRows(Workspace& ws,
                                       const std::vector<MediaCache::Record>& records) {
@@ -78,8 +73,12 @@ std::variant<TemplateOptions, QString> TemplateOptionsFrom(const TemplateRequest
     const auto start = WholeNumber(request.m_strStart);
     const auto step = WholeNumber(request.m_strStep);
     const auto digits = WholeNumber(request.m_strDigits);
-    if (!start || !step || !digits || *start < 0 || *digits < 0 || *digits > 20)
+    if (!start || !step || !digits)
         return QStringLiteral("번호의 시작값, 증가값, 자리수를 숫자로 적어 주십시오.");
+    for (const std::optional<QString>& problem :
+         {StartProblem(*start), StepProblem(*step), DigitsProblem(*digits)})
+        if (problem)
+            return *problem;
     options.numberStart = *start;
     options.numberStep = *step;
     options.numberDigits = int(*digits);

@@ -35,6 +35,7 @@ void OnFixBrokenHangul(Workspace& ws) {
     }
     request.m_strPrompt = QStringLiteral(
         "CP949로 저장된 이름을 한글로 고칩니다. 잘못 짐작한 이름은 선택을 해제해 주세요.");
+    request.m_bProposals = true;
     if (ws.prompts.RunChecklist(request) != IDOK)
         return;
     int mendedCount = 0;

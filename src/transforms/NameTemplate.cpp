@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "FileEntry.h"
+#include "StepAnswers.h"
 
 namespace {
 struct FieldName {
@@ -30,12 +31,6 @@ std::optional<TemplateField> FieldNamed(QStringView name) {
         if (name == QStringView(f.name))
             return f.field;
     return std::nullopt;
-}
-
-// A date format must show some part of a date or time.
-bool ShowsDateOrTime(const QString& format) {
-    static const QRegularExpression letters(QStringLiteral("[yMdHhmsz]"));
-    return format.contains(letters);
 }
 
 // The field's text from the first record that has one.
@@ -161,10 +156,9 @@ std::variant<NameTemplate, QString> ParseNameTemplate(QStringView text) {
             if (!IsDateField(*field))
                 return QStringLiteral("{%1}에는 형식을 붙일 수 없습니다: {%2}")
                     .arg(name.trimmed(), inside);
-            if (!ShowsDateOrTime(format))
-                return QStringLiteral(
-                           "날짜 형식이 잘못되었습니다: {%1} (예: {찍은날짜:yyyyMMdd_HHmmss})")
-                    .arg(inside);
+            if (std::optional<QString> problem =
+                    DateFormatProblem(name.trimmed().toString(), format))
+                return *problem;
         } else if (IsDateField(*field)) {
             format = QStringLiteral("yyyy-MM-dd");
         }

@@ -6,6 +6,7 @@
 #include "NumberInput.h"
 #include "Prompts.h"
 #include "RowPasses.h"
+#include "StepAnswers.h"
 #include "TransformCommands.h"
 #include "Workspace.h"
 
@@ -86,14 +87,15 @@ void OnAddNumbers(Workspace& ws) {
                         QStringLiteral("폴더별로 앞 번호붙임")};
     if (ws.prompts.RunInput(dialog) != IDOK)
         return;
-    const std::optional<int> width = ReadWidth(ws, dialog.m_strValue1);
-    if (!width)
+    const auto answer = ReadNumberingAnswer(dialog.m_strValue1, dialog.m_strValue2, 1);
+    if (const QString* problem = std::get_if<QString>(&answer)) {
+        ShowMessage(ws, *problem);
         return;
-    std::int64_t start = ReadNumber(dialog.m_strValue2);
-    if (start < 1)
-        start = 0;
+    }
+    const NumberingAnswer& numbers = std::get<NumberingAnswer>(answer);
     const int option = dialog.m_nOption;
-    NumberRows(ws, {*width, start, 1, option == 1 || option == 3, option == 2 || option == 3});
+    NumberRows(ws, {numbers.width, numbers.start, numbers.step, option == 1 || option == 3,
+                    option == 2 || option == 3});
 }
 
 void NumberRows(Workspace& ws, const Numbering& numbering) {

@@ -88,5 +88,5 @@ void TellGaveUpRows(Workspace& ws, const std::vector<int>& rows) {
     if (rows.size() > size_t(names.size()))
         text += QStringLiteral("\n... 외 %1개")
                     .arg(GroupedCount(std::int64_t(rows.size()) - names.size()));
-    ws.prompts.MessageBox(text, Buttons::Ok);
+    ws.prompts.Notice(text);
 }

@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "RegexPass.h"
 #include "RowPasses.h"
+#include "StepAnswers.h"
 #include "ToolOps.h"
 #include "Workspace.h"
 
@@ -39,13 +40,13 @@ void OnRegexReplace(Workspace& ws) {
                         QStringLiteral("확장자까지 전체 이름에 적용")};
     if (ws.prompts.RunInput(dialog) != IDOK)
         return;
-    const QRegularExpression pattern(dialog.m_strValue1);
-    if (const std::optional<QString> error = PatternError(pattern)) {
+    if (const std::optional<QString> error = PatternProblem(dialog.m_strValue1)) {
         ShowMessage(ws, *error);
         return;
     }
     if (dialog.m_strValue1.isEmpty())
         return;
+    const QRegularExpression pattern(dialog.m_strValue1);
     const RegexPassResult result =
         RegexPass(ws, pattern, dialog.m_strValue2, /*wholeName=*/dialog.m_nOption == 1);
     if (!result.stopped)

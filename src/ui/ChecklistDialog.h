@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 
-// A prompt over a list of lines, each with a tick box, and 확인/취소: the
-// options of a command, or the changes it proposes, to keep or drop one by one.
+// A prompt over lines to tick, and 확인/취소: a command's options, each a
+// check box of its own, or the changes it proposes for the rows, a list of
+// tick boxes to keep or drop one by one. Either way a screen reader hears
+// each line as something that can be ticked, and whether it is.
 class ChecklistDialog : public QDialog {
     Q_OBJECT
   public:
@@ -21,9 +24,11 @@ class ChecklistDialog : public QDialog {
     QString m_strPrompt;
     QStringList m_items;
     std::vector<bool> m_checked;
+    bool m_bProposals = false;  // see ChecklistRequest
 
-    // The controls, for tests.
+    // The controls, for tests: the list of proposals, or the options' boxes.
     QListWidget* Items() const { return m_list; }
+    const std::vector<QCheckBox*>& Boxes() const { return m_boxes; }
     QLabel* Prompt() const { return m_prompt; }
 
   protected:
@@ -32,5 +37,6 @@ class ChecklistDialog : public QDialog {
 
   private:
     QLabel* m_prompt;
-    QListWidget* m_list;
+    QListWidget* m_list = nullptr;
+    std::vector<QCheckBox*> m_boxes;
 };

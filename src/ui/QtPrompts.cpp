@@ -50,6 +50,7 @@ int QtPrompts::RunChecklist(ChecklistRequest& request) {
     dialog.m_strPrompt = request.m_strPrompt;
     dialog.m_items = request.m_items;
     dialog.m_checked = request.m_checked;
+    dialog.m_bProposals = request.m_bProposals;
     const int result = dialog.DoModal();
     if (result == IDOK)
         request.m_checked = dialog.m_checked;

@@ -25,6 +25,8 @@ class TemplateDialog : public QDialog {
     // The controls, for tests.
     QLineEdit* Template() const { return m_template; }
     QLineEdit* Shift() const { return m_shift; }
+    QLineEdit* Start() const { return m_start; }
+    QLineEdit* Step() const { return m_step; }
     QComboBox* Missing() const { return m_missing; }
     QCheckBox* Pairs() const { return m_pairs; }
     QPlainTextEdit* PreviewBox() const { return m_preview; }

@@ -1,9 +1,13 @@
 // Steps recorded from the commands, written to preset files and run again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
+#include <QRegularExpression>
 #include "Columns.h"
+
+#include "PresetCommands.h"
 #include "PresetJson.h"
 #include "PresetStore.h"
 #include "StepCommands.h"
@@ -44,7 +48,7 @@ TEST(Steps, EveryStepCommandReplaysToTheNamesItMade) {
             t.prompts.AnswerInput(U(fromEnd ? "0" : "1"), U("3"),
                                   int(command.optionNames.size()) - 1);
         if (command.asks == StepAsks::Folder)
-            t.prompts.folderAnswers.push_back(U("/elsewhere"));
+            t.prompts.folderAnswers.push_back(QDir::tempPath());  // a folder that exists
         // Every tick box ticked, whatever it starts as.
         if (command.asks == StepAsks::Checklist)
             t.prompts.AnswerChecklist(std::vector<bool>(command.optionNames.size(), true));
@@ -237,4 +241,110 @@ TEST(PresetFiles, TheFolderFollowsXdgDataHome) {
     qunsetenv("XDG_DATA_HOME");
 }
 
+}  // namespace
+
+namespace {
+// Whatever the name, the reason is Korean: no English of the system's or Qt's.
+bool HasLatinWords(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    return text.contains(word);
+}
+
+TEST(PresetNames, ANameThatCannotBeShownOrSavedIsRefusedInKorean) {
+    TestDir dir;
+    const PresetStore store(dir / "presets");
+    struct Case {
+        QString name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {U("주간\t정리"), "제어 문자"},
+        {U("주간\n정리"), "제어 문자"},
+        {U("주간\u202E정리"), "제어 문자"},  // right-to-left override
+        {QString(84, QChar(u'가')), "너무 깁니다"},
+        {QString(251, u'a'), "너무 깁니다"},
+        {U("../out"), "'/'"},
+        {U(".hidden"), "'.'"},
+        {U("  "), "입력해"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString problem = store.Save(c.name, {Step("keep-digits")});
+        EXPECT_TRUE(problem.contains(U(c.reason))) << problem.toStdString();
+        EXPECT_FALSE(HasLatinWords(problem)) << problem.toStdString();
+        EXPECT_EQ(problem, PresetStore::NameProblem(c.name));
+    }
+    EXPECT_TRUE(store.Names().isEmpty());
+    // The longest names that fit are kept whole.
+    for (const QString& name : {QString(83, QChar(u'가')), QString(250, u'a')}) {
+        EXPECT_TRUE(store.Save(name, {Step("keep-digits")}).isEmpty());
+        EXPECT_TRUE(store.Names().contains(name));
+    }
+}
+
+TEST(PresetNames, ASaveTheSystemRefusesSaysWhyInKorean) {
+    TestDir dir;
+    const PresetStore store(dir / "presets");
+    dir.Folder("presets/taken.json");  // a folder where the file would go
+    const QString problem = store.Save(U("taken"), {Step("keep-digits")});
+    ASSERT_TRUE(problem.startsWith(U("프리셋을 저장할 수 없습니다."))) << problem.toStdString();
+    EXPECT_FALSE(HasLatinWords(problem.section(u'\n', 2))) << problem.toStdString();
+}
+
+// Only files that PathOf names are presets: one ending ".JSON" could be
+// neither applied nor deleted.
+TEST(PresetStoreListing, OnlyFilesEndingInLowerCaseJsonAreListed) {
+    TestDir dir;
+    dir.File("presets/Upper.JSON", "{}");
+    dir.File("presets/Mixed.Json", "{}");
+    dir.File("presets/lower.json", "{}");
+    const PresetStore store(dir / "presets");
+    EXPECT_EQ(store.Names(), QStringList({U("lower")}));
+    for (const QString& name : store.Names())
+        EXPECT_TRUE(QFile::exists(store.PathOf(name)));
+}
+
+// A preset replays its folder without the picker; the command checks it all the same.
+TEST(ApplyPreset, AFolderThatIsNotWholeStopsThePresetWithItsReason) {
+    TestDir dir;
+    const PresetStore store(dir / "presets");
+    for (const char* folder : {"sorted", "", "./sorted"}) {
+        SCOPED_TRACE(folder);
+        PresetStep unify = Step("unify-folder");
+        unify.folder = U(folder);
+        ASSERT_TRUE(store.Save(U("정리"), {unify, Step("prepend", "x")}).isEmpty());
+        TestWorkspace t;
+        AddRows(t);
+        const QStringList folders = t.Column(ColFolder), names = t.Column(ColNewName);
+        StepSequence sequence;
+        t.prompts.AnswerInput(U(""), U(""), 0);  // 적용: 정리
+        OnApplyPreset(t.ws, sequence, store);
+        EXPECT_EQ(t.Column(ColFolder), folders);
+        EXPECT_EQ(t.Column(ColNewName), names);  // the steps after it do not run
+        EXPECT_TRUE(sequence.empty());
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_TRUE(t.prompts.messages[0].text.startsWith(U("옮길 폴더")))
+            << t.prompts.messages[0].text.toStdString();
+    }
+}
+
+TEST(ApplyPreset, AnEmptyListIsToldAndNothingRuns) {
+    TestDir dir;
+    const PresetStore store(dir / "presets");
+    ASSERT_TRUE(store.Save(U("주간"), {Step("prepend", "x")}).isEmpty());
+    TestWorkspace t;
+    StepSequence sequence;
+    t.prompts.AnswerInput(U(""), U(""), 0);  // 적용: 주간
+    OnApplyPreset(t.ws, sequence, store);
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_TRUE(t.prompts.messages[0].text.contains(U("목록에 파일이 없어 '주간' 프리셋을")))
+        << t.prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(sequence.empty());
+
+    // Deleting needs no rows.
+    t.prompts.AnswerInput(U(""), U(""), 1);  // 삭제: 주간
+    t.prompts.messageAnswers = {IDYES};
+    OnApplyPreset(t.ws, sequence, store);
+    EXPECT_TRUE(store.Names().isEmpty());
+}
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ApplyJournal.h"
 #include "Columns.h"
+#include "FileSystem.h"
 #include "JournalFormat.h"
 #include "NativePath.h"
 #include "PathPieces.h"
@@ -179,6 +180,34 @@ TEST_F(Journals, ADamagedJournalIsReportedOnceAndChangesNothing) {
     p.prompts.messageAnswers = {IDOK};
     UndoLastApply(p.ws, Folder());
     EXPECT_EQ(p.Report(), U("되돌릴 변경이 없습니다."));
+}
+
+// An undo may run from any folder: a path that depends on where the apply
+// ran is refused before the journal is made and before anything moves.
+TEST_F(Journals, APlanWithAPathThatIsNotWholeIsRefusedBeforeAnythingMoves) {
+    TestDir dir;
+    dir.File("a.txt", "A");
+    dir.Folder("sorted");
+    const auto before = dir.Snapshot();
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.Path()));
+    for (const RenameStep& step : {RenameStep{dir / "a.txt", U("sorted/a.txt"), {}, false, -1},
+                                   RenameStep{U("a.txt"), dir / "b.txt", {}, false, -1}}) {
+        SCOPED_TRACE(step.to.toStdString());
+        std::vector<RenameStep> steps = {step};
+        const JournalStore store(Folder());
+        ApplyJournal journal(store);
+        RenameEngine engine(SystemFileSystem(), nullptr, U("파일 이름 변경 중..."));
+        engine.SetLog(&journal);
+        const RenameRun run = engine.Run(steps);
+        EXPECT_TRUE(run.journalFailed);
+        EXPECT_EQ(run.done, 0);
+        EXPECT_TRUE(journal.Problem().startsWith(U("전체 경로가 아닌 경로는")))
+            << journal.Problem().toStdString();
+        EXPECT_TRUE(store.Journals().isEmpty());
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(dir.Snapshot(), before);
 }
 
 TEST_F(Journals, AFinishedApplyAsksNothingAtStart) {

@@ -140,13 +140,27 @@ TEST_F(Undo, WhatChangedSinceFailsWithItsReasonAndTheRestReturns) {
               U("파일 이름 1개를 원래대로 되돌렸습니다.\n") +
                   QStringLiteral("%1 -> %2 되돌리기 실패 (이름을 바꾼 뒤에 바뀐 항목).\n")
                       .arg(p.dir / "b2.txt", p.dir / "b.txt") +
-                  QStringLiteral("%1 -> %2 되돌리기 실패 (찾을 수 없음).")
-                      .arg(p.dir / "a2.txt", p.dir / "a.txt"));
+                  QStringLiteral("%1 -> %2 되돌리기 실패 (찾을 수 없음).\n")
+                      .arg(p.dir / "a2.txt", p.dir / "a.txt") +
+                  U("되돌리지 못한 항목은 다음에 다시 되돌릴 수 있습니다."));
     EXPECT_EQ(p.dir.Read("c.txt"), "content of c.txt");
     EXPECT_EQ(p.dir.Read("a3.txt"), "content of a.txt");
     EXPECT_EQ(p.dir.Read("b2.txt"), "a new file");
     EXPECT_FALSE(p.dir.Exists("a.txt") || p.dir.Exists("b.txt"));
     ExpectRowsShow(p, {"a2.txt", "b2.txt", "c.txt"});
+
+    // The apply is not forgotten while a row may still go back: once a2.txt
+    // is where the apply left it, the next undo returns it. The replaced b2.txt
+    // can never go back, so that undo closes the apply.
+    ASSERT_TRUE(QFile::rename(p.dir / "a3.txt", p.dir / "a2.txt"));
+    const UndoReport again = Take(p);
+    EXPECT_EQ(again.undone, 1);
+    EXPECT_EQ(again.failed, 1);
+    EXPECT_EQ(p.dir.Read("a.txt"), "content of a.txt");
+    EXPECT_FALSE(p.Report().contains(U("다음에 다시"))) << p.Report().toStdString();
+    p.prompts.messageAnswers = {IDOK};
+    EXPECT_FALSE(UndoLastApply(p.ws, Journals()).attempted);
+    EXPECT_EQ(p.prompts.messages.back().text, U("되돌릴 변경이 없습니다."));
 }
 
 TEST_F(Undo, SuccessiveUndosGoNewestFirstAlsoAfterARestart) {

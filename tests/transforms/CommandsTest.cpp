@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Columns.h"
 #include "ListControl.h"
+#include "TestDir.h"
 #include "TestWorkspace.h"
 #include "TransformCommands.h"
 
@@ -244,12 +247,27 @@ TEST(AddNumbers, CountsPastTheThirtyTwoBitRange) {
     EXPECT_EQ(t.Names(), QStringList({"a2147483647", "b2147483648"}));
 }
 
+// A start that does not fit is refused, not cut down to the largest that does.
+TEST(AddNumbers, AStartBeyondTheRangeIsRefused) {
+    for (const char* start : {"2147483648", "3000000000", "99999999999999999999"}) {
+        SCOPED_TRACE(start);
+        Rows t{"/p/a", "/p/b"};
+        t.prompts.AnswerInput("1", start, 0);
+        OnAddNumbers(t.ws);
+        EXPECT_EQ(t.Names(), QStringList({"a", "b"}));
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_EQ(t.prompts.messages[0].text, U("번호의 시작값은 0부터 2,147,483,647까지입니다."));
+    }
+}
+
 TEST(UnifyFolder, EveryRowGetsTheChosenFolder) {
+    TestDir disk;
+    const QString sorted = disk.Folder("Sorted");
     Rows t{"/Music/Live/track01.mp3", "/x/y.txt"};
-    t.prompts.folderAnswers = {QString("/Sorted/")};
+    t.prompts.folderAnswers = {sorted + "/"};
     OnUnifyFolder(t.ws);
     EXPECT_EQ(t.prompts.titles, QStringList({U("경로 선택")}));
-    EXPECT_EQ(t.Column(ColFolder), QStringList({"/Sorted", "/Sorted"}));
+    EXPECT_EQ(t.Column(ColFolder), QStringList({sorted, sorted}));
     EXPECT_EQ(t.Names(), QStringList({"track01.mp3", "y.txt"}));
     OnFolderBefore(t.ws);
     EXPECT_EQ(t.Names(), QStringList({"Sorted_track01.mp3", "Sorted_y.txt"}));
@@ -260,6 +278,42 @@ TEST(UnifyFolder, EveryRowGetsTheChosenFolder) {
     t.prompts.folderAnswers = {std::nullopt};
     OnUnifyFolder(t.ws);
     EXPECT_EQ(t.Column(ColFolder), QStringList({"", ""}));
+    EXPECT_TRUE(t.prompts.messages.empty());
+}
+
+// The handler checks its answer itself: a preset gives it without the picker.
+TEST(UnifyFolder, AFolderThatIsNotAWholePathToAFolderIsRefusedWithItsReason) {
+    TestDir disk;
+    disk.Folder("real");
+    disk.File("file.txt");
+    struct Case {
+        QString answer;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "지정되지 않았습니다"},
+        {"sorted", "전체 경로"},
+        {"./real", "전체 경로"},
+        {disk / "missing", "찾을 수 없습니다"},
+        {disk / "file.txt", "폴더가 아닙니다"},
+        {disk / "real/../real", "'..'"},
+        {disk / "./real", "'..'"},
+        {disk.Path() + "//real", "빈 부분"},
+        {disk / "link", "심볼릭 링크도"},
+        {disk / "link/inner", "실제 경로를 지정해"},
+    };
+    ASSERT_TRUE(QFile::link(disk / "real", disk / "link"));
+    disk.Folder("real/inner");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        Rows t{"/Music/a.mp3"};
+        t.prompts.folderAnswers = {c.answer};
+        OnUnifyFolder(t.ws);
+        EXPECT_EQ(t.Column(ColFolder), QStringList({"/Music"}));
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_TRUE(t.prompts.messages[0].text.contains(U(c.reason)))
+            << t.prompts.messages[0].text.toStdString();
+    }
 }
 }  // namespace
 

@@ -119,3 +119,67 @@ TEST(OnNameFromInfo, SongsBecomeArtistDashTitle) {
     EXPECT_TRUE(t.list.GetItemData(2)->lacksInfo);
 }
 }  // namespace
+
+namespace {
+// The dialog's answers are checked where every door passes: the preview says
+// what is wrong while it is typed, and the command refuses it with the same
+// words, whether the dialog or a preset gave it.
+TEST(OnNameFromInfo, NumbersOutOfRangeAndDatelessFormatsAreRefused) {
+    struct Case {
+        const char* text;
+        const char* start;
+        const char* step;
+        const char* digits;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{번호}", "9223372036854775807", "1", "3", "시작값은 0부터"},
+        {"{번호}", "2147483648", "1", "3", "시작값은 0부터"},
+        {"{번호}", "-1", "1", "3", "시작값은 0부터"},
+        {"{번호}", "0", "-5", "3", "증가값은 1부터"},
+        {"{번호}", "0", "0", "3", "증가값은 1부터"},
+        {"{번호}", "0", "1", "0", "자리수는 1부터"},
+        {"{번호}", "0", "1", "256", "자리수는 1부터"},
+        {"{번호}", "x", "1", "3", "숫자로"},
+        {"{찍은날짜:'yyyy'}", "1", "1", "3", "날짜 형식이 잘못되었습니다"},
+        {"{만든날짜:'y''m'}", "1", "1", "3", "날짜 형식이 잘못되었습니다"},
+        {"{수정날짜:''}", "1", "1", "3", "날짜 형식이 잘못되었습니다"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" ") + c.start + " " + c.step + " " + c.digits);
+        TestDir d;
+        TestWorkspace t;
+        d.File("a.txt");
+        d.File("b.txt");
+        AddBatch(t.ws, {d / "a.txt", d / "b.txt"});
+        t.prompts.AnswerTemplate(U(c.text), [&](TemplateRequest& r) {
+            r.m_strStart = c.start;
+            r.m_strStep = c.step;
+            r.m_strDigits = c.digits;
+        });
+        OnNameFromInfo(t.ws);
+        EXPECT_EQ(t.Column(ColNewName), QStringList({"a.txt", "b.txt"}));
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_TRUE(t.prompts.messages[0].text.contains(U(c.reason)))
+            << t.prompts.messages[0].text.toStdString();
+        ASSERT_EQ(t.prompts.previews.size(), 1u);
+        EXPECT_EQ(t.prompts.previews[0].error, t.prompts.messages[0].text);
+    }
+}
+
+TEST(OnNameFromInfo, QuotedTextBesideADatePartIsFine) {
+    TestDir d;
+    TestWorkspace t;
+    d.File("a.txt");
+    d.SetModified("a.txt", 1714521600);  // 2024-05-01 00:00 UTC
+    AddBatch(t.ws, {d / "a.txt"});
+    t.prompts.AnswerTemplate(U("{수정날짜:'y'yyyy}_{번호}"), [](TemplateRequest& r) {
+        r.m_strStart = "2147483647";
+        r.m_strStep = "2147483647";
+        r.m_strDigits = "1";
+    });
+    OnNameFromInfo(t.ws);
+    EXPECT_TRUE(t.prompts.messages.empty());
+    EXPECT_EQ(t.Column(ColNewName), QStringList({"y2024_2147483647.txt"}));
+}
+}  // namespace

@@ -113,3 +113,58 @@ TEST(TemplateDialog, PreviewFollowsTheTypedTemplate) {
     EXPECT_TRUE(request.m_bPairs);
 }
 }  // namespace
+
+#include <QPushButton>
+
+#include "MessageDialog.h"
+#include "ModalDriver.h"
+
+namespace {
+// The real dialog in the real window: a {번호} out of range is said in red
+// while it is typed, and 확인 on it is refused with the same words; no row
+// changes. The command line and presets refuse the same (CliAnswersTest).
+TEST(TemplateDialog, NumbersOutOfRangeAreSaidAsTypedAndRefused) {
+    struct Case {
+        QLineEdit* (TemplateDialog::*edit)() const;
+        const char* typed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {&TemplateDialog::Start, "9223372036854775807", "시작값은 0부터"},
+        {&TemplateDialog::Step, "-5", "증가값은 1부터"},
+        {&TemplateDialog::Step, "0", "증가값은 1부터"},
+        {&TemplateDialog::Template, "{찍은날짜:'yyyy'}", "날짜 형식이 잘못되었습니다"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestDir d;
+        d.File("a.txt");
+        d.File("b.txt");
+        MainDialog window;
+        window.DropPaths({d / "a.txt", d / "b.txt"});
+        QString shownError, told;
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TemplateDialog*>(modal)) {
+                dialog->Template()->setText(U("{번호}_{이름}"));
+                (dialog->*c.edit)()->setText(U(c.typed));
+                QTRY_VERIFY(dialog->Error()->isVisible());
+                shownError = dialog->Error()->text();
+                dialog->accept();
+                return;
+            }
+            auto* box = qobject_cast<MessageDialog*>(modal);
+            ASSERT_NE(box, nullptr);
+            told = box->Text();
+            for (QPushButton* b : box->findChildren<QPushButton*>())
+                if (b->text() == U("확인"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        window.OnCommand(ID_NAME_FROM_INFO);
+        EXPECT_TRUE(shownError.contains(U(c.reason))) << shownError.toStdString();
+        EXPECT_EQ(told, shownError);
+        const ListControl& list = window.List();
+        EXPECT_EQ(list.GetItemText(0, ColNewName), "a.txt");
+        EXPECT_EQ(list.GetItemText(1, ColNewName), "b.txt");
+    }
+}
+}  // namespace
