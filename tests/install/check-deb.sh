@@ -43,7 +43,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/root/usr/bin/morvantix-cli" --versio
 env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/root/usr/bin/morvantix" --version | grep -q '^Morvantix ' ||
   fail "morvantix --version"
 
-# Lintian: no errors (warnings are printed, and explained in debian/README.source).
+# Lintian: no errors; warnings and notes are printed for the reader.
 lintian --fail-on error --info "$deb"
 
 # dpkg into a root of its own: installed, run, removed, nothing left.
