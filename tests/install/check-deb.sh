@@ -51,10 +51,11 @@ db=$scratch/dpkgroot
 mkdir -p "$db/var/lib/dpkg/info" "$db/var/lib/dpkg/updates"
 touch "$db/var/lib/dpkg/status"
 dpkg_root=(dpkg --root="$db" --force-not-root --force-depends --force-script-chrootless --log=/dev/null)
-"${dpkg_root[@]}" -i "$deb" >/dev/null
+# (Its dependencies are the system's, outside that root: dpkg's complaints go to a log.)
+"${dpkg_root[@]}" -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg --root -i"; }
 [ "$(find "$db/usr" -type f | wc -l)" -gt 10 ] || fail "dpkg --root -i installed nothing"
 "$db/usr/bin/morvantix-cli" --version
-"${dpkg_root[@]}" -P morvantix >/dev/null
+"${dpkg_root[@]}" -P morvantix >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg --root -P"; }
 left=$(find "$db" -mindepth 1 -not -path "$db/var/lib/dpkg*" -type f)
 [ -z "$left" ] || fail "left behind after dpkg -P: $left"
 
