@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench fuzz install uninstall clean
+.PHONY: run build test bench fuzz install uninstall clean deb test-deb
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -39,6 +39,16 @@ fuzz:
 	  ./build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    tests/fuzz/corpus/$$t 2>&1 | grep -E '^(stat::|#[0-9]+ +DONE|==|SUMMARY)' ; \
 	done
+
+# The Debian package, built from a clean copy of the tree (build/deb/).
+deb:
+	@scripts/install-deps.sh deb
+	@scripts/build-deb.sh
+
+# Builds the package and checks it whole: contents, metadata, lintian, an
+# install and removal (a Release build of its own: some minutes; not in `make test`).
+test-deb: deb
+	@tests/install/check-deb.sh build/deb/morvantix_*.deb
 
 install: build
 	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX),)

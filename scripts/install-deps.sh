@@ -10,9 +10,11 @@ want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev l
       libexiv2-27 libtag1v5 libavformat59 libavcodec59 libavutil57)
 case "${1:-run}" in
   # Word lists: European names that 깨진 한글 이름 고치기 must leave alone.
-  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils
+  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils appstream dpkg-dev
                wfrench wngerman wspanish wportuguese witalian wpolish wnorwegian wswedish
                wdanish wdutch wcatalan) ;;
+  # Debian's packaging tools, and the checks a package passes.
+  deb) want+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils groff-base) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
   # The tools the whole-job benchmarks measure against.
   bench) want+=(rename mmv libimage-exiftool-perl) ;;

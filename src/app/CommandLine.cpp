@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "FileUri.h"
 #include "NativePath.h"
 
 QByteArray ResolveAgainst(const QByteArray& folder, const QByteArray& path) {
@@ -28,6 +29,22 @@ QByteArray ResolveAgainst(const QByteArray& folder, const QByteArray& path) {
     return '/' + steps.join('/');
 }
 
+namespace {
+// "scheme://…", the scheme a letter and then letters, digits, '+', '-' or '.'.
+bool IsUri(const QByteArray& arg) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const qsizetype end = arg.indexOf("://");
+    if (end < 1 || !letter(arg[0]))
+        return false;
+    for (qsizetype i = 1; i < end; ++i) {
+        const char c = arg[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& workingFolder) {
     CommandLine result;
     bool options = true;
@@ -48,6 +65,13 @@ CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& wo
         }
         if (arg.isEmpty())
             continue;
+        // File managers' actions give URIs (the program's own desktop entry gives paths).
+        if (options && IsUri(arg)) {
+            const QString path = LocalPathOfFileUri(arg);
+            if (!path.isEmpty())
+                result.paths.push_back(path);
+            continue;
+        }
         const QByteArray absolute = ResolveAgainst(workingFolder, arg);
         if (!absolute.isEmpty())
             result.paths.push_back(DecodeNativePath(absolute));

@@ -14,9 +14,10 @@ struct CommandLine {
 };
 
 // `args` without the program's name. Before "--", "--help"/"-h" and
-// "--version" are options; everything else, and everything after "--", is a
-// path. Relative paths are taken from `workingFolder` (getcwd's bytes); with
-// no working folder they are left out.
+// "--version" are options and URIs ("scheme://…") name local paths when
+// they are file URIs of this machine (the others are left out); everything else, and everything
+// after "--", is a path. Relative paths are taken from `workingFolder` (getcwd's bytes); with no
+// working folder they are left out.
 CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& workingFolder);
 
 // `path` made absolute against `folder`: "." and empty steps dropped, and a

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "MainDialog.h"
 #include "QtTranslations.h"
+#include "Version.h"
 #include "WindowSettings.h"
 
 namespace {
@@ -33,14 +34,14 @@ int main(int argc, char* argv[]) {
             std::fputs(kHelp, stdout);
             return 0;
         case CommandLine::Action::Version:
-            std::puts("Morvantix 08.02.10 버전 (version 08.02.10)");
+            std::puts(MORVANTIX_VERSION_LINE);
             return 0;
         case CommandLine::Action::Run:
             break;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvantix"));
-    QApplication::setApplicationVersion(QStringLiteral("08.02.10"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVANTIX_VERSION));
     InstallQtKorean();
     // File-type icons come from the freedesktop theme; desktops without one of
     // their own get Adwaita, which the install brings.

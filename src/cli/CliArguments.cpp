@@ -267,6 +267,9 @@ CliArguments ParseArguments(int argc, char** argv) {
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             args.mode = CliArguments::Mode::Help;
             return args;
+        } else if (arg == QLatin1String("--version")) {
+            args.mode = CliArguments::Mode::Version;
+            return args;
         } else if (arg == QLatin1String("--apply")) {
             args.apply = true;
         } else if (arg == QLatin1String("--json")) {

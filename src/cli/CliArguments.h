@@ -8,7 +8,7 @@
 
 // What the command line asked for.
 struct CliArguments {
-    enum class Mode { Rename, Undo, History, Help };
+    enum class Mode { Rename, Undo, History, Help, Version };
     Mode mode = Mode::Rename;
     QStringList paths;      // as given, relative ones not yet resolved
     QStringList fromFiles;  // "-" for standard input

@@ -7,12 +7,17 @@
 #include "CliJournal.h"
 #include "CliPrompts.h"
 #include "CliRename.h"
+#include "Version.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const CliArguments args = ParseArguments(argc, argv);
     if (args.mode == CliArguments::Mode::Help) {
         std::fputs(UsageText().toUtf8().constData(), stdout);
+        return kDone;
+    }
+    if (args.mode == CliArguments::Mode::Version) {
+        std::puts(MORVANTIX_VERSION_LINE);
         return kDone;
     }
     if (!args.problem.isEmpty()) {

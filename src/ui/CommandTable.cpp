@@ -12,13 +12,14 @@
 #include "ToolCommands.h"
 #include "TransformCommands.h"
 #include "UndoApply.h"
+#include "Version.h"
 #include "Workspace.h"
 
 namespace {
 using R = EnableRule;
 
 void ShowVersion(Workspace& ws) {
-    ws.prompts.MessageBox(QStringLiteral("Morvantix 08.02.10 버전"), Buttons::Ok);
+    ws.prompts.MessageBox(QStringLiteral("Morvantix " MORVANTIX_VERSION " 버전"), Buttons::Ok);
 }
 
 using T = Toolbar;

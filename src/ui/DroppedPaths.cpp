@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "NativePath.h"
+#include "FileUri.h"
 
 QStringList DroppedPaths(const QMimeData& data) {
     QStringList paths;
@@ -18,15 +18,10 @@ QStringList DroppedPaths(const QMimeData& data) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        // file:///path or file://localhost/path; other hosts and schemes are not local.
-        if (!line.startsWith("file://"))
-            continue;
-        QByteArray rest = line.mid(7);
-        if (rest.startsWith("localhost/"))
-            rest = rest.mid(9);
-        if (!rest.startsWith('/'))
-            continue;
-        paths.push_back(DecodeNativePath(QByteArray::fromPercentEncoding(rest)));
+        // Other hosts and schemes are not local.
+        const QString path = LocalPathOfFileUri(line);
+        if (!path.isEmpty())
+            paths.push_back(path);
     }
     return paths;
 }

@@ -60,6 +60,39 @@ TEST(CommandLine, NamesThatAreNotUtf8StayByteExact) {
     EXPECT_EQ(EncodeNativePath(run.paths[0]), folder + "/" + name);
 }
 
+// File managers' actions pass the selection as file URIs: each names the exact
+// bytes of its path, whatever the name holds; the rest are not local files.
+TEST(CommandLine, FileUrisNameTheirPathsByteForByte) {
+    struct Case {
+        const char* uri;
+        QByteArray expected;  // the path's bytes; empty: left out
+    };
+    const Case cases[] = {
+        {"file:///home/u/a%20b.jpg", "/home/u/a b.jpg"},
+        {"file://localhost/home/u/x.txt", "/home/u/x.txt"},
+        {"file:///home/u/line%0Abreak", "/home/u/line\nbreak"},
+        {"file:///home/u/%22q%22%20'%24HOME'%60", "/home/u/\"q\" '$HOME'`"},
+        {"file:///home/u/%EC%9D%B4%EB%A6%84", "/home/u/\xec\x9d\xb4\xeb\xa6\x84"},  // 이름
+        {"file:///home/u/%C0%CC%B8%A7.jpg", "/home/u/\xc0\xcc\xb8\xa7.jpg"},        // CP949 bytes
+        {"file:///home/u/-h", "/home/u/-h"},
+        {"file:///home/u/nul%00.txt", ""},
+        {"file://server/share/a.txt", ""},
+        {"sftp://host/home/u/a.txt", ""},
+        {"trash:///a.txt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        const CommandLine run = ParseCommandLine({QByteArray(c.uri)}, "/work");
+        ASSERT_EQ(run.paths.size(), c.expected.isEmpty() ? 0 : 1);
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(EncodeNativePath(run.paths[0]), c.expected);
+    }
+    // All of a selection in one batch, in its order; after "--" a URI is a name.
+    const CommandLine run = ParseCommandLine(
+        Args({"file:///a/1", "/b/2", "file:///c/%203", "a:b", "--", "file:///d"}), "/work");
+    EXPECT_EQ(run.paths, QStringList({"/a/1", "/b/2", "/c/ 3", "/work/a:b", "/work/file:/d"}));
+}
+
 // The program runs once, as started, whatever started it: by its own path,
 // or through the system's loader with another program's path behind it.
 TEST(CommandLine, TheProgramRunsOnceWithItsArgumentsAsGiven) {
