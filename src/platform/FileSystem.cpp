@@ -127,22 +127,49 @@ FolderReading::~FolderReading() {
         ::close(m_descriptor);
 }
 
+namespace {
+std::uint64_t NameHash(std::string_view name) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    return hash ? hash : 1;  // 0 marks an empty slot
+}
+}  // namespace
+
+FolderReading::Slot* FolderReading::Find(std::uint64_t hash) {
+    if (m_slots.empty())
+        return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_slots[at];
+        if (slot.hash == hash || slot.hash == 0)
+            return &slot;
+    }
+}
+
+void FolderReading::Grow() {
+    std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.hash)
+            *Find(slot.hash) = slot;
+}
+
 std::uint64_t FolderReading::InodeOf(std::string_view name) const {
-    const auto it = m_items.find(name);
-    return it == m_items.end() ? 0 : it->second;
+    const Slot* slot = const_cast<FolderReading*>(this)->Find(NameHash(name));
+    return slot && slot->hash ? slot->inode : 0;
 }
 
 void FolderReading::Set(std::string_view name, std::uint64_t inode) {
-    if (inode == 0) {
-        if (const auto it = m_items.find(name); it != m_items.end())
-            m_items.erase(it);
-        return;
+    const std::uint64_t hash = NameHash(name);
+    if ((m_used + 1) * 2 > m_slots.size())
+        Grow();
+    Slot* slot = Find(hash);
+    if (slot->hash == 0) {
+        if (inode == 0)
+            return;
+        slot->hash = hash;
+        ++m_used;
     }
-    const auto it = m_items.find(name);
-    if (it != m_items.end())
-        it->second = inode;
-    else
-        m_items.emplace(std::string(name), inode);
+    slot->inode = inode;
 }
 
 // One opening of the folder and its entries read in large blocks: on a
@@ -349,7 +376,7 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     if (!asRead) {
         if (const int problem = CheckListedItem(fromDir, from, expected, &mode, &found)) {
             if (reading && problem == kChangedSinceAdded)
-                reading->Set(from, found.inode);
+                reading->Set(from, 0);  // not the listed item, whatever it is
             return problem;
         }
         if (notes)
@@ -410,8 +437,8 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
         error = CopyAcrossDevices(fromDir, from, toDir, to, notes);
     }
     if (error == 0 && reading) {
-        reading->Set(to, reading->InodeOf(from));
         reading->Set(from, 0);
+        reading->Set(to, asRead ? expected.inode : found.inode);
     }
     if (error == 0 && folder)
         ForgetFolders();

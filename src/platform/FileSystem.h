@@ -5,9 +5,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "FileEntry.h"
 #include "FileIdentity.h"
@@ -35,14 +34,20 @@ class FolderReading {
     void Set(std::string_view name, std::uint64_t inode);
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Open addressing over a hash of each name: no name is kept. Two names
+    // of one folder with one 64-bit hash would only let a move skip its
+    // look before; the look after it still sees what moved.
+    struct Slot {
+        std::uint64_t hash = 0;   // 0: empty
+        std::uint64_t inode = 0;  // 0: the name bears nothing now
     };
+    Slot* Find(std::uint64_t hash);
+    void Grow();
     QString m_folder;
     int m_descriptor;
     std::uint64_t m_device;
-    std::unordered_map<std::string, std::uint64_t, Hash, std::equal_to<>> m_items;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 // What a move of a listed item tells besides its outcome.
