@@ -88,8 +88,8 @@ class Share {
         m_server = ::fork();
         if (m_server == 0) {
             // Many requests served at once, as a server does for its clients.
-            ::execl(server.c_str(), server.c_str(), m_back.c_str(), m_mount.c_str(), "-f", "-o",
-                    "max_threads=64", static_cast<char*>(nullptr));
+            ::execl(server.c_str(), server.c_str(), m_back.c_str(), m_mount.c_str(), "-f",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Mounted once the folder is another file system's root.
@@ -148,8 +148,11 @@ struct Job {
     int perFolder;
     std::vector<std::string> Subfolders() const {
         std::vector<std::string> names;
-        for (int f = 0; folders > 1 && f < folders; ++f)
-            names.push_back("f" + std::to_string(100 + f).substr(1));
+        for (int f = 0; folders > 1 && f < folders; ++f) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d", f);
+            names.push_back(name);
+        }
         if (names.empty())
             names.push_back(".");
         return names;
@@ -165,7 +168,8 @@ std::vector<std::string> Command(Tool tool, const Job& job) {
             break;
         case Tool::Perl:
             return {"/bin/sh", "-c",
-                    std::string("find . -mindepth ") + (nested ? "2 -maxdepth 2" : "1 -maxdepth 1") +
+                    std::string("find . -mindepth ") +
+                        (nested ? "2 -maxdepth 2" : "1 -maxdepth 1") +
                         " -type f -name '*.jpg' -printf '%P\\0' | rename -0 's/\\.jpg\\z/.png/'"};
         case Tool::Mmv:
             return nested ? std::vector<std::string>{"mmv", "*/*.jpg", "#1/#2.png"}
@@ -261,8 +265,9 @@ int main(int argc, char* argv[]) {
     {
         Share share(base);
         if (!share.Mounted()) {
-            std::printf("share benchmarks skipped: slow-share could not be mounted "
-                        "(needs /dev/fuse and fuse3)\n");
+            std::printf(
+                "share benchmarks skipped: slow-share could not be mounted "
+                "(needs /dev/fuse and fuse3)\n");
         } else {
             const char* wait = std::getenv("SLOW_SHARE_US");
             const std::string trip = wait && *wait ? std::string(wait) + " us" : "1 ms";
@@ -275,21 +280,23 @@ int main(int argc, char* argv[]) {
                                        " rounds, medians";
             double ours =
                 Print(title1.c_str(), tools, Measure(share, one, tools, rounds), &floor, &peer);
-            std::printf("  target: morvantix-cli <= 1.15x floor (%.2fx: %s), ahead of perl and "
-                        "mmv (%s)\n",
-                        ours / floor, ours / floor <= 1.15 ? "met" : "NOT met",
-                        ours < peer ? "met" : "NOT met");
+            std::printf(
+                "  target: morvantix-cli <= 1.15x floor (%.2fx: %s), ahead of perl and "
+                "mmv (%s)\n",
+                ours / floor, ours / floor <= 1.15 ? "met" : "NOT met",
+                ours < peer ? "met" : "NOT met");
 
             const Job spread{16, 64};
             const std::string title2 = "share, " + trip + " a trip: 1,024 files in 16 folders, " +
                                        "every .jpg -> .png, " + std::to_string(rounds) +
                                        " rounds, medians";
-            ours = Print(title2.c_str(), tools, Measure(share, spread, tools, rounds), &floor,
-                         &peer);
-            std::printf("  target: morvantix-cli >= 5x faster than the floor (%.1fx: %s), "
-                        "ahead of perl and mmv (%.1fx: %s)\n",
-                        floor / ours, floor / ours >= 5 ? "met" : "NOT met", peer / ours,
-                        ours < peer ? "met" : "NOT met");
+            ours =
+                Print(title2.c_str(), tools, Measure(share, spread, tools, rounds), &floor, &peer);
+            std::printf(
+                "  target: morvantix-cli >= 5x faster than the floor (%.1fx: %s), "
+                "ahead of perl and mmv (%.1fx: %s)\n",
+                floor / ours, floor / ours >= 5 ? "met" : "NOT met", peer / ours,
+                ours < peer ? "met" : "NOT met");
         }
     }
     ::rmdir(base);

@@ -9,12 +9,13 @@
  *   SLOW_SHARE_US: the wait per request in microseconds (1000 when not set).
  *
  * Nothing is cached in the kernel: every name looked up is a request. */
-#define FUSE_USE_VERSION 31
+#define FUSE_USE_VERSION 312
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -194,5 +195,28 @@ int main(int argc, char** argv) {
     if (wait && *wait)
         g_wait_us = (unsigned)strtoul(wait, NULL, 10);
     argv[1] = argv[0];
-    return fuse_main(argc - 1, argv + 1, &kOperations, NULL);
+    struct fuse_args args = FUSE_ARGS_INIT(argc - 1, argv + 1);
+    struct fuse_cmdline_opts options;
+    if (fuse_parse_cmdline(&args, &options) != 0 || !options.mountpoint) {
+        fprintf(stderr, "usage: %s FOLDER MOUNTPOINT [fuse options]\n", argv[0]);
+        return 2;
+    }
+    struct fuse* fuse = fuse_new(&args, &kOperations, sizeof kOperations, NULL);
+    if (!fuse || fuse_mount(fuse, options.mountpoint) != 0)
+        return 1;
+    fuse_set_signal_handlers(fuse_get_session(fuse));
+    if (fuse_daemonize(options.foreground) != 0)
+        return 1;
+    /* As many requests at once as a server's clients send. */
+    struct fuse_loop_config* loop = fuse_loop_cfg_create();
+    fuse_loop_cfg_set_max_threads(loop, 64);
+    fuse_loop_cfg_set_idle_threads(loop, 64);
+    const int status = fuse_loop_mt(fuse, loop);
+    fuse_loop_cfg_destroy(loop);
+    fuse_remove_signal_handlers(fuse_get_session(fuse));
+    fuse_unmount(fuse);
+    fuse_destroy(fuse);
+    free(options.mountpoint);
+    fuse_opt_free_args(&args);
+    return status ? 1 : 0;
 }

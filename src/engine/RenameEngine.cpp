@@ -383,8 +383,7 @@ bool RenameEngine::Overlapped(Pass& p, int first, int end) {
     auto work = [&] {
         for (int f; !stop && (f = nextFolder++) < int(folders.size());) {
             Folder& folder = folders[f];
-            const std::unique_ptr<FolderReading> reading =
-                m_fs.ReadFolder(folder.path.toString());
+            const std::unique_ptr<FolderReading> reading = m_fs.ReadFolder(folder.path.toString());
             if (!reading) {
                 folder.unread = true;  // its moves are made in order afterwards
                 continue;
@@ -424,8 +423,8 @@ bool RenameEngine::Overlapped(Pass& p, int first, int end) {
         threads.emplace_back(work);
     // This thread shows the progress and hears the user: a stop takes effect
     // on every worker before its next move.
-    const auto interval = std::chrono::milliseconds(
-        std::max(1, m_progress ? m_progress->IntervalMs() : 50));
+    const auto interval =
+        std::chrono::milliseconds(std::max(1, m_progress ? m_progress->IntervalMs() : 50));
     {
         std::unique_lock<std::mutex> hold(waitLock);
         while (workersDone < workers) {

@@ -436,10 +436,11 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     } else if (error == EXDEV && S_ISREG(mode)) {
         error = CopyAcrossDevices(fromDir, from, toDir, to, notes);
     }
-    if (error == 0 && reading) {
+    // The source name bears nothing now. The target is not noted: a later
+    // move from it (a chain of names) looks at its item first, and a large
+    // folder's reading stays as small as its listing.
+    if (error == 0 && reading)
         reading->Set(from, 0);
-        reading->Set(to, asRead ? expected.inode : found.inode);
-    }
     if (error == 0 && folder)
         ForgetFolders();
     return error;

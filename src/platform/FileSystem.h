@@ -16,8 +16,8 @@
 // without links, that those moves use. A move given the reading trusts a
 // source name that still bears its listed item and checks the item once,
 // after the move; any other source is looked at first, as without a
-// reading. Moves through it keep it up to date. One reading is used by one
-// thread at a time.
+// reading. A move through it forgets its source name. One reading is used
+// by one thread at a time.
 class FolderReading {
   public:
     FolderReading(QString folder, int descriptor, std::uint64_t device);

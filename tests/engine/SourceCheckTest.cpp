@@ -244,17 +244,19 @@ TEST(SourceCheck, AReplacedFileFailsItsRowWithoutBeingMoved) {
             for (int i = 0; i < 40; ++i) {
                 const QString name = QStringLiteral("d%1/f%2").arg(i / 10).arg(i);
                 d.File(name, "listed");
-                steps.push_back(Step(fs, d / name, d / QStringLiteral("d%1/g%2").arg(i / 10).arg(i)));
+                steps.push_back(
+                    Step(fs, d / name, d / QStringLiteral("d%1/g%2").arg(i / 10).arg(i)));
             }
             // Saved over the way editors do, the old file kept by a second name
             // so that its inode number is not handed out again.
             for (const int i : {3, 17, 25}) {
                 const QString name = QStringLiteral("d%1/f%2").arg(i / 10).arg(i);
-                ASSERT_EQ(::link(Native(d / name).constData(), Native(d / name + ".old").constData()),
-                          0);
+                ASSERT_EQ(
+                    ::link(Native(d / name).constData(), Native(d / name + ".old").constData()), 0);
                 d.File(name + ".new", "another file");
-                ASSERT_EQ(::rename(Native(d / name + ".new").constData(), Native(d / name).constData()),
-                          0);
+                ASSERT_EQ(
+                    ::rename(Native(d / name + ".new").constData(), Native(d / name).constData()),
+                    0);
             }
             RenameEngine engine(fs, nullptr, QString());
             engine.SetOverlap(overlap);

@@ -41,9 +41,11 @@ class SignallingFileSystem : public PosixFileSystem {
 // journal then records them in whatever order they are done).
 TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
     constexpr int kFiles = 3000;
-    for (const auto& [overlap, killAfter] :
-         {std::pair{Overlap::Never, 1}, {Overlap::Never, 1200}, {Overlap::Never, 2900},
-          {Overlap::Always, 1}, {Overlap::Always, 1500}}) {
+    for (const auto& [overlap, killAfter] : {std::pair{Overlap::Never, 1},
+                                             {Overlap::Never, 1200},
+                                             {Overlap::Never, 2900},
+                                             {Overlap::Always, 1},
+                                             {Overlap::Always, 1500}}) {
         SCOPED_TRACE(overlap == Overlap::Always ? "overlapped" : "one thread");
         TestDir dir, state;
         const QString journals = state / "morvantix";
