@@ -121,9 +121,11 @@ QStringView FolderPart(const QString& path) {
     return cut <= 0 ? QStringView(u"/") : QStringView(path).left(cut);
 }
 
-// Workers for the folders of an overlapped stretch: a handful covers a
-// share's latency; more only queue at its server.
-constexpr int kWorkers = 8;
+// Workers for the folders of an overlapped stretch: each mostly waits on
+// the share's server, so sixteen folders at once pay (on the slow share of
+// the benchmarks, 1,024 moves in sixteen folders: 4.0x the floor's speed
+// with sixteen, 3.2x with eight).
+constexpr int kWorkers = 16;
 // The first moves of a pass that tell whether the disk is slow, and how long
 // a move there takes: a local disk takes some microseconds, a share a round
 // trip or more.
