@@ -50,10 +50,11 @@ int main(int argc, char* argv[]) {
         for (size_t i = 0; i < a.size(); ++i)
             ::renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
     };
-    auto engine = [&](bool journaled) {
+    auto engine = [&](bool journaled, Overlap overlap = Overlap::WhenSlow) {
         std::vector<RenameStep> steps = there;
         ApplyJournal journal(store);
         RenameEngine e(SystemFileSystem(), nullptr, QString());
+        e.SetOverlap(overlap);
         if (journaled)
             e.SetLog(&journal);
         const double t = Seconds([&] {
@@ -66,16 +67,21 @@ int main(int argc, char* argv[]) {
     };
     // Rounds alternate the floor and the two programs over the same files;
     // medians of five, as the machines they run on are shared and noisy.
-    std::vector<double> floors, bare, journaled;
+    std::vector<double> floors, bare, journaled, oneThread, overlapped;
     for (int round = 0; round < 5; ++round) {
         floors.push_back(Seconds([&] { loop(from, to); }));
         loop(to, from);
         bare.push_back(engine(false));
         journaled.push_back(engine(true));
+        oneThread.push_back(engine(true, Overlap::Never));
+        overlapped.push_back(engine(true, Overlap::Always));
     }
     const double floor = Median(floors);
     Report("engine without journal (renameat2)", n, Median(bare), floor);
     Report("engine with journal (renameat2)", n, Median(journaled), floor);
     Report("journal alone (engine floor)", n, Median(journaled), Median(bare));
+    // The folders' moves side by side, which the engine chooses only where
+    // moves are slow, against one thread on this local disk.
+    Report("folders side by side (1 thread fl.)", n, Median(overlapped), Median(oneThread));
     return 0;
 }

@@ -2,9 +2,10 @@
  * folder's entries, make each new name, rename on the folder's descriptor
  * without replacing anything. The whole-job benchmarks measure against it.
  *
- *   floor-rename ext FOLDER      every *.jpg becomes *.png
+ *   floor-rename ext FOLDER...   every *.jpg becomes *.png
  *   floor-rename number FOLDER   every file becomes %06d_name, in listing order
  *
+ * Several folders are done one after another, as one thread does them.
  * Names are read in full before the first rename, so that renamed entries
  * are not met again by the listing. Exit status: 0 when every rename held. */
 #define _GNU_SOURCE
@@ -39,20 +40,32 @@ static int EndsWithJpg(const char* name, size_t length) {
     return length > 4 && memcmp(name + length - 4, ".jpg", 4) == 0;
 }
 
+static int RenameFolder(const char* path, int numbering);
+
 int main(int argc, char** argv) {
-    if (argc != 3 || (strcmp(argv[1], "ext") != 0 && strcmp(argv[1], "number") != 0)) {
-        fprintf(stderr, "usage: %s ext|number FOLDER\n", argv[0]);
+    if (argc < 3 || (strcmp(argv[1], "ext") != 0 && strcmp(argv[1], "number") != 0) ||
+        (argc > 3 && strcmp(argv[1], "number") == 0)) {
+        fprintf(stderr, "usage: %s ext FOLDER... | number FOLDER\n", argv[0]);
         return 2;
     }
-    const int numbering = strcmp(argv[1], "number") == 0;
-    const int folder = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int status = 0;
+    for (int i = 2; i < argc; ++i) {
+        const int folderStatus = RenameFolder(argv[i], strcmp(argv[1], "number") == 0);
+        if (folderStatus > status)
+            status = folderStatus;
+    }
+    return status;
+}
+
+static int RenameFolder(const char* path, int numbering) {
+    const int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        perror(argv[2]);
+        perror(path);
         return 2;
     }
     DIR* listing = fdopendir(dup(folder));
     if (!listing) {
-        perror(argv[2]);
+        perror(path);
         return 2;
     }
     struct Names names = {0};

@@ -1,6 +1,14 @@
 #include "RenameEngine.h"
 
+#include <QHash>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "PathPieces.h"
 #include "Progress.h"
@@ -87,6 +95,45 @@ bool RenameEngine::CrossesDisks(const QString& to, const FileIdentity& identity)
     return identity.IsKnown() && m_lastFolderDevice != 0 && m_lastFolderDevice != identity.device;
 }
 
+// What one pass shares between its steps.
+struct RenameEngine::Pass {
+    Pass(std::vector<RenameStep>& s, RenameRun& r, Progress* progress)
+        : steps(s), run(r), ticker(progress), n(static_cast<int>(s.size())) {}
+    std::vector<RenameStep>& steps;
+    RenameRun& run;
+    ProgressTicker ticker;
+    int n;
+    int at = 0;  // the step the progress label tells
+    bool stopped = false;
+    // The reading of the folder the moves in order are in, and a folder that
+    // could not be read.
+    std::unique_ptr<FolderReading> reading;
+    QString unreadable;
+    // Whether trips to the disk were found slow (Overlap::WhenSlow), once known.
+    std::optional<bool> slow;
+};
+
+namespace {
+
+// The folder part of a path as the file system takes it: "/" for the root.
+QStringView FolderPart(const QString& path) {
+    const qsizetype cut = LastSeparatorAt(path);
+    return cut <= 0 ? QStringView(u"/") : QStringView(path).left(cut);
+}
+
+// Workers for the folders of an overlapped stretch: each mostly waits on
+// the share's server, so sixteen folders at once pay (on the slow share of
+// the benchmarks, 1,024 moves in sixteen folders: 4.0x the floor's speed
+// with sixteen, 3.2x with eight).
+constexpr int kWorkers = 16;
+// The first moves of a pass that tell whether the disk is slow, and how long
+// a move there takes: a local disk takes some microseconds, a share a round
+// trip or more.
+constexpr int kProbeMoves = 8;
+constexpr auto kSlowMove = std::chrono::microseconds(300);
+
+}  // namespace
+
 RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
     RenameRun run;
     const int n = static_cast<int>(steps.size());
@@ -116,89 +163,306 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
         return run;
     }
 
-    ProgressTicker ticker(m_progress);
-    bool stopped = false;
-    int i = 0;
-    const struct {
-        const QString* text;
-        const int* i;
-        int n;
-    } label{&m_progressText, &i, n};
-    for (; i < n; ++i) {
-        const RenameStep& step = steps[i];
-        StepResult& r = run.results[i];
-        if (r.outcome == StepOutcome::Unchanged)
-            continue;
-        // The user may stop between two moves; what is done stays done. The
-        // label is made from one pointer, so that building it each row costs
-        // no allocation.
-        if (!ticker.Tick(i, n, [at = &label] {
-                return *at->text +
-                       QStringLiteral(" %1 / %2").arg(GroupedCount(*at->i), GroupedCount(at->n));
-            })) {
-            stopped = true;
-            break;
-        }
-        if (!run.folders.IsEmpty()) {
-            r.from = run.folders.Follow(step.from, -1);
-            r.to = run.folders.Follow(step.to, -1);
-        }
-        if (!IsPlainName(NameOf(step))) {
-            r.outcome = StepOutcome::Failed;
-            r.error = EINVAL;
-            ++run.failed;
-            continue;
-        }
-        const bool crossing = m_log && CrossesDisks(r.to, step.identity);
-        if (crossing && !m_log->CrossingDisks(i)) {
-            run.journalFailed = true;
-            break;
-        }
-        int stuckAt = -1;
-        bool copyUnrecorded = false;
-        MoveNotes notes;
-        if (crossing)
-            notes.copyMade = [&](const FileIdentity& copy) {
-                copyUnrecorded = !m_log->CopyMade(i, copy);
-                return !copyUnrecorded;
-            };
-        r.error = Move(r.from, r.to, step.identity, &stuckAt, &notes);
-        if (copyUnrecorded) {
-            r.outcome = StepOutcome::Failed;
-            ++run.failed;
-            run.journalFailed = true;
-            ++i;
-            break;
-        }
-        if (r.error) {
-            r.outcome = StepOutcome::Failed;
-            ++run.failed;
-            if (stuckAt >= 0 && m_log &&
-                !m_log->Done(i, notes.item.IsKnown() ? notes.item : step.identity, stuckAt)) {
-                run.journalFailed = true;
-                ++i;
+    Pass pass(steps, run, m_progress);
+    for (int i = 0; i < n;) {
+        bool several = false;
+        const int end = m_overlap == Overlap::Never ? i : OverlapEnd(pass, i, &several);
+        if (several) {
+            if (!Overlapped(pass, i, end))
                 break;
-            }
+            i = end;
             continue;
         }
-        r.outcome = StepOutcome::Done;
-        ++run.done;
-        // The item as its check found it (its birth included), or the copy.
-        if (notes.item.IsKnown())
-            r.identity = notes.item;
-        if (step.isFolder)
-            run.folders.Record(r.from, r.to, i);
-        if (m_log && !m_log->Done(i, r.identity)) {
-            run.journalFailed = true;
-            ++i;
+        bool go = true;
+        for (const int last = std::max(end, i + 1); go && i < last; ++i)
+            go = InOrder(pass, i);
+        if (!go)
             break;
-        }
     }
-    for (int k = i; k < n; ++k)
-        run.notAttempted += run.results[k].outcome == StepOutcome::NotAttempted;
-    if (m_log && !m_log->End(stopped))
+    pass.reading.reset();
+    for (const StepResult& r : run.results)
+        run.notAttempted += r.outcome == StepOutcome::NotAttempted;
+    if (m_log && !m_log->End(pass.stopped))
         run.journalFailed = true;
     return run;
+}
+
+// The reading for step `i` when its names lie in one folder that has
+// another move ahead; the folder is read once, just before its moves.
+FolderReading* RenameEngine::ReadingFor(Pass& p, int i) {
+    const RenameStep& step = p.steps[i];
+    const StepResult& r = p.run.results[i];
+    const QStringView folder = FolderPart(r.from);
+    if (step.isFolder || FolderPart(r.to) != folder)
+        return nullptr;
+    if (p.reading && p.reading->Folder() == folder)
+        return p.reading.get();
+    if (folder == p.unreadable)
+        return nullptr;
+    const QStringView planned = FolderPart(step.from);
+    for (int k = i + 1; k < p.n; ++k) {
+        if (p.run.results[k].outcome == StepOutcome::Unchanged)
+            continue;
+        if (FolderPart(p.steps[k].from) != planned)
+            return nullptr;  // a lone move looks at its item itself
+        break;
+    }
+    p.reading = m_fs.ReadFolder(folder.toString());
+    if (!p.reading)
+        p.unreadable = folder.toString();
+    return p.reading.get();
+}
+
+// Step `i` on the caller's thread; false when the pass ends here.
+bool RenameEngine::InOrder(Pass& p, int i) {
+    const RenameStep& step = p.steps[i];
+    StepResult& r = p.run.results[i];
+    RenameRun& run = p.run;
+    if (r.outcome != StepOutcome::NotAttempted)
+        return true;
+    // The user may stop between two moves; what is done stays done. The
+    // label is made from one pointer, so that building it each row costs
+    // no allocation.
+    p.at = i;
+    if (!p.ticker.Tick(i, p.n, [&p, this] {
+            return m_progressText +
+                   QStringLiteral(" %1 / %2").arg(GroupedCount(p.at), GroupedCount(p.n));
+        })) {
+        p.stopped = true;
+        return false;
+    }
+    if (!run.folders.IsEmpty()) {
+        r.from = run.folders.Follow(step.from, -1);
+        r.to = run.folders.Follow(step.to, -1);
+    }
+    if (!IsPlainName(NameOf(step))) {
+        r.outcome = StepOutcome::Failed;
+        r.error = EINVAL;
+        ++run.failed;
+        return true;
+    }
+    const bool crossing = m_log && CrossesDisks(r.to, step.identity);
+    if (crossing && !m_log->CrossingDisks(i)) {
+        run.journalFailed = true;
+        return false;
+    }
+    int stuckAt = -1;
+    bool copyUnrecorded = false;
+    MoveNotes notes;
+    notes.reading = ReadingFor(p, i);
+    if (crossing)
+        notes.copyMade = [&](const FileIdentity& copy) {
+            copyUnrecorded = !m_log->CopyMade(i, copy);
+            return !copyUnrecorded;
+        };
+    r.error = Move(r.from, r.to, step.identity, &stuckAt, &notes);
+    if (copyUnrecorded) {
+        r.outcome = StepOutcome::Failed;
+        ++run.failed;
+        run.journalFailed = true;
+        return false;
+    }
+    if (r.error) {
+        r.outcome = StepOutcome::Failed;
+        ++run.failed;
+        if (stuckAt >= 0 && m_log &&
+            !m_log->Done(i, notes.item.IsKnown() ? notes.item : step.identity, stuckAt)) {
+            run.journalFailed = true;
+            return false;
+        }
+        return true;
+    }
+    r.outcome = StepOutcome::Done;
+    ++run.done;
+    // The item as its check found it (its birth included), or the copy.
+    if (notes.item.IsKnown())
+        r.identity = notes.item;
+    if (step.isFolder) {
+        run.folders.Record(r.from, r.to, i);
+        // Paths below it name other things now.
+        p.reading.reset();
+        p.unreadable.clear();
+    }
+    if (m_log && !m_log->Done(i, r.identity)) {
+        run.journalFailed = true;
+        return false;
+    }
+    return true;
+}
+
+// The end of the stretch from step `first` whose moves may overlap: files
+// moved within their folders, no change of letter case alone (it may need
+// the folder's listing and a temporary name); `several` when they lie in
+// more than one folder. `first` itself when step `first` is no such move.
+int RenameEngine::OverlapEnd(Pass& p, int first, bool* several) {
+    if (p.slow == false)
+        return first;
+    const RenameRun& run = p.run;
+    int end = first;
+    QStringView firstFolder;
+    for (int k = first; k < p.n; ++k) {
+        const RenameStep& step = p.steps[k];
+        const StepResult& r = run.results[k];
+        if (r.outcome == StepOutcome::Unchanged)
+            continue;
+        if (r.outcome != StepOutcome::NotAttempted || step.isFolder || !step.identity.IsKnown() ||
+            !IsPlainName(NameOf(step)))
+            break;
+        // Below a folder moved earlier, both names follow it alike.
+        const QStringView folder = FolderPart(step.from);
+        if (FolderPart(step.to) != folder || step.from.compare(step.to, Qt::CaseInsensitive) == 0)
+            break;
+        if (firstFolder.isNull())
+            firstFolder = folder;
+        *several = *several || folder != firstFolder;
+        end = k + 1;
+    }
+    return end;
+}
+
+// Steps [first, end), a stretch OverlapEnd found; false when the pass ends.
+bool RenameEngine::Overlapped(Pass& p, int first, int end) {
+    RenameRun& run = p.run;
+    // Whether the disk is slow is told by the first moves, made in order.
+    int k = first;
+    if (m_overlap == Overlap::WhenSlow && !p.slow) {
+        std::vector<std::chrono::steady_clock::duration> times;
+        for (; k < end && int(times.size()) < kProbeMoves; ++k) {
+            const bool move = run.results[k].outcome == StepOutcome::NotAttempted;
+            const auto start = std::chrono::steady_clock::now();
+            if (!InOrder(p, k))
+                return false;
+            if (move)
+                times.push_back(std::chrono::steady_clock::now() - start);
+        }
+        if (int(times.size()) < kProbeMoves) {
+            p.reading.reset();
+            return true;  // the stretch is done
+        }
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        p.slow = times[times.size() / 2] >= kSlowMove;
+    }
+    // The folders are read afresh by their workers.
+    p.reading.reset();
+    p.unreadable.clear();
+    if (m_overlap == Overlap::WhenSlow && !*p.slow) {
+        for (; k < end; ++k)
+            if (!InOrder(p, k))
+                return false;
+        return true;
+    }
+
+    // Each folder's moves, in the plan's order, for one worker.
+    struct Folder {
+        QStringView path;
+        std::vector<int> steps;
+        bool unread = false;
+    };
+    std::vector<Folder> folders;
+    QHash<QStringView, int> folderIndex;
+    for (int i = k; i < end; ++i) {
+        StepResult& r = run.results[i];
+        if (r.outcome != StepOutcome::NotAttempted)
+            continue;
+        if (!run.folders.IsEmpty()) {
+            r.from = run.folders.Follow(p.steps[i].from, -1);
+            r.to = run.folders.Follow(p.steps[i].to, -1);
+        }
+        const QStringView folder = FolderPart(r.from);
+        auto it = folderIndex.constFind(folder);
+        if (it == folderIndex.constEnd()) {
+            it = folderIndex.insert(folder, int(folders.size()));
+            folders.push_back({folder, {}});
+        }
+        folders[*it].steps.push_back(i);
+    }
+
+    std::atomic<int> nextFolder{0}, moved{0};
+    std::atomic<bool> stop{false}, journalFailed{false};
+    std::mutex logLock, waitLock;
+    std::condition_variable finished;
+    int workersDone = 0;
+    auto work = [&] {
+        for (int f; !stop && (f = nextFolder++) < int(folders.size());) {
+            Folder& folder = folders[f];
+            const std::unique_ptr<FolderReading> reading = m_fs.ReadFolder(folder.path.toString());
+            if (!reading) {
+                folder.unread = true;  // its moves are made in order afterwards
+                continue;
+            }
+            for (const int i : folder.steps) {
+                if (stop)
+                    break;
+                StepResult& r = run.results[i];
+                MoveNotes notes;
+                notes.reading = reading.get();
+                r.error = m_fs.MoveListed(r.from, r.to, p.steps[i].identity, &notes);
+                ++moved;
+                if (r.error) {
+                    r.outcome = StepOutcome::Failed;
+                    continue;
+                }
+                r.outcome = StepOutcome::Done;
+                if (notes.item.IsKnown())
+                    r.identity = notes.item;
+                if (m_log) {
+                    const std::lock_guard<std::mutex> hold(logLock);
+                    if (!m_log->Done(i, r.identity)) {
+                        journalFailed = true;
+                        stop = true;
+                    }
+                }
+            }
+        }
+        const std::lock_guard<std::mutex> hold(waitLock);
+        ++workersDone;
+        finished.notify_one();
+    };
+    const int workers = std::min<int>(kWorkers, int(folders.size()));
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    // This thread shows the progress and hears the user: a stop takes effect
+    // on every worker before its next move.
+    const auto interval =
+        std::chrono::milliseconds(std::max(1, m_progress ? m_progress->IntervalMs() : 50));
+    {
+        std::unique_lock<std::mutex> hold(waitLock);
+        while (workersDone < workers) {
+            finished.wait_for(hold, interval);
+            hold.unlock();
+            p.at = k + moved;
+            if (!stop && !p.ticker.Poll(p.at, p.n, [&p, this] {
+                    return m_progressText +
+                           QStringLiteral(" %1 / %2").arg(GroupedCount(p.at), GroupedCount(p.n));
+                })) {
+                p.stopped = true;
+                stop = true;
+            }
+            hold.lock();
+        }
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = k; i < end; ++i) {
+        run.done += run.results[i].outcome == StepOutcome::Done;
+        run.failed += run.results[i].outcome == StepOutcome::Failed;
+    }
+    if (journalFailed)
+        run.journalFailed = true;
+    if (stop)
+        return false;
+    // Folders that could not be read: their moves in order, each looking at its item.
+    std::vector<int> rest;
+    for (const Folder& folder : folders)
+        if (folder.unread)
+            rest.insert(rest.end(), folder.steps.begin(), folder.steps.end());
+    std::sort(rest.begin(), rest.end());
+    for (const int i : rest)
+        if (!InOrder(p, i))
+            return false;
+    return true;
 }
 
 QString RenameEngine::NowAt(const RenameRun& run, const std::vector<RenameStep>& steps, int i) {

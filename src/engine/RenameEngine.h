@@ -65,15 +65,30 @@ struct RenameRun {
 // The temporary name a change of letter case goes through, in the target's folder.
 QString CaseTemporaryName(const QString& folder, int attempt);
 
+// Whether the moves of several folders may run side by side (see Run).
+enum class Overlap : std::uint8_t {
+    WhenSlow,  // where the first moves show each trip to the disk to be slow
+    Always,    // wherever the plan allows it
+    Never,
+};
+
 // Runs a plan of moves in order, never replacing anything and moving an item
 // only while it is still the one planned. A step below a folder that an
 // earlier step renamed follows that folder at once. Knows the disk only
 // through `fs` and the user only through `progress` (which may stop it
 // between two moves, with `progressText` as its label: "%1 / %2" appended).
+//
+// Each folder with more than one move ahead is read once just before its
+// moves, so that each move looks at its item once, after it is made. Where
+// a stretch of the plan moves files within their folders only, in several
+// folders, and the disk is slow, each folder's moves run in order on a
+// worker of its own, a few folders at a time: the one place where a pass
+// uses more than one thread. Everything else runs in order on the caller's.
 class RenameEngine {
   public:
     RenameEngine(FileSystem& fs, Progress* progress, QString progressText);
     void SetLog(RenameLog* log) { m_log = log; }
+    void SetOverlap(Overlap overlap) { m_overlap = overlap; }
     // Steps whose identity is unknown get it from the disk first.
     RenameRun Run(std::vector<RenameStep>& steps);
 
@@ -81,6 +96,11 @@ class RenameEngine {
     static QString NowAt(const RenameRun& run, const std::vector<RenameStep>& steps, int index);
 
   private:
+    struct Pass;
+    bool InOrder(Pass& pass, int index);
+    bool Overlapped(Pass& pass, int first, int end);
+    int OverlapEnd(Pass& pass, int first, bool* several);
+    FolderReading* ReadingFor(Pass& pass, int index);
     int Move(const QString& from, const QString& to, const FileIdentity& identity, int* stuckAt,
              MoveNotes* notes);
     int MoveChangingCase(const QString& from, const QString& to, const FileIdentity& identity,
@@ -91,6 +111,7 @@ class RenameEngine {
     Progress* m_progress;
     QString m_progressText;
     RenameLog* m_log = nullptr;
+    Overlap m_overlap = Overlap::WhenSlow;
     QString m_lastFolder;
     std::uint64_t m_lastFolderDevice = 0;
 };

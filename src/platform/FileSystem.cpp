@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <QFile>
 #include <cerrno>
@@ -116,6 +117,97 @@ bool PosixFileSystem::ListFolder(
     }
     ::closedir(dir);
     return true;
+}
+
+FolderReading::FolderReading(QString folder, int descriptor, std::uint64_t device)
+    : m_folder(std::move(folder)), m_descriptor(descriptor), m_device(device) {}
+
+FolderReading::~FolderReading() {
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+namespace {
+std::uint64_t NameHash(std::string_view name) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    return hash ? hash : 1;  // 0 marks an empty slot
+}
+}  // namespace
+
+FolderReading::Slot* FolderReading::Find(std::uint64_t hash) {
+    if (m_slots.empty())
+        return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_slots[at];
+        if (slot.hash == hash || slot.hash == 0)
+            return &slot;
+    }
+}
+
+void FolderReading::Grow() {
+    std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.hash)
+            *Find(slot.hash) = slot;
+}
+
+std::uint64_t FolderReading::InodeOf(std::string_view name) const {
+    const Slot* slot = const_cast<FolderReading*>(this)->Find(NameHash(name));
+    return slot && slot->hash ? slot->inode : 0;
+}
+
+void FolderReading::Set(std::string_view name, std::uint64_t inode) {
+    const std::uint64_t hash = NameHash(name);
+    if ((m_used + 1) * 2 > m_slots.size())
+        Grow();
+    Slot* slot = Find(hash);
+    if (slot->hash == 0) {
+        if (inode == 0)
+            return;
+        slot->hash = hash;
+        ++m_used;
+    }
+    slot->inode = inode;
+}
+
+// One opening of the folder and its entries read in large blocks: on a
+// share, a few round trips for the whole folder.
+std::unique_ptr<FolderReading> PosixFileSystem::ReadFolder(const QString& folder) {
+    Fd at(OpenFolderWithoutLinks(EncodeNativePath(folder)));
+    if (at.get() < 0)
+        return nullptr;
+    struct statx sx;
+    if (::statx(at.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0)
+        return nullptr;
+    Fd entries(::openat(at.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (entries.get() < 0)
+        return nullptr;
+    auto reading = std::make_unique<FolderReading>(folder, at.release(), DeviceOf(sx));
+    struct Entry {
+        std::uint64_t inode;
+        std::int64_t offset;
+        unsigned short length;
+        unsigned char type;
+        char name[1];
+    };
+    std::vector<char> block(64 * 1024);
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, entries.get(), block.data(), block.size());
+        if (got < 0)
+            return nullptr;
+        if (got == 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const Entry*>(block.data() + at);
+            at += e->length;
+            const std::string_view name(e->name);
+            if (name != "." && name != "..")
+                reading->Set(name, e->inode);
+        }
+    }
+    return reading;
 }
 
 struct PosixFileSystem::OpenFolder {
@@ -253,39 +345,70 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     const char* from = fromName;
     const char* to = toName;
     int error = 0;
-    const OpenFolder* fromOpen = OpenFolderOf(fromFolder, &error);
-    if (!fromOpen)
-        // A link where the listed folder was: the path now leads elsewhere.
-        return error == ELOOP ? kChangedSinceAdded : error;
-    const int fromDir = fromOpen->fd;
-    const OpenFolder* toOpen =
-        toFolder == fromFolder ? fromOpen : OpenFolderOf(toFolder, &error, fromOpen);
-    if (!toOpen)
-        return error;
-    const int toDir = toOpen->fd;
+    // A reading of the folder serves moves within it; its descriptor is the
+    // folder it was read from.
+    FolderReading* reading = notes ? notes->reading : nullptr;
+    if (reading && (toFolder != fromFolder || reading->Folder() != fromFolder))
+        reading = nullptr;
+    int fromDir = -1, toDir = -1;
+    if (reading) {
+        fromDir = toDir = reading->Descriptor();
+    } else {
+        const OpenFolder* fromOpen = OpenFolderOf(fromFolder, &error);
+        if (!fromOpen)
+            // A link where the listed folder was: the path now leads elsewhere.
+            return error == ELOOP ? kChangedSinceAdded : error;
+        fromDir = fromOpen->fd;
+        const OpenFolder* toOpen =
+            toFolder == fromFolder ? fromOpen : OpenFolderOf(toFolder, &error, fromOpen);
+        if (!toOpen)
+            return error;
+        toDir = toOpen->fd;
+    }
 
     // The source must still be the listed item: checked here, just before
-    // its rename, in the folder the rename uses.
+    // its rename, in the folder the rename uses; or known from the reading
+    // taken just before this folder's moves, and then checked after the move.
     unsigned mode = 0;
     FileIdentity found;
-    if (const int problem = CheckListedItem(fromDir, from, expected, &mode, &found))
-        return problem;
-    if (notes)
-        notes->item = found;
-    const bool folder = S_ISDIR(mode);
-
+    const bool asRead = reading && expected.IsKnown() && reading->Device() == expected.device &&
+                        reading->InodeOf(from) == expected.inode;
+    if (!asRead) {
+        if (const int problem = CheckListedItem(fromDir, from, expected, &mode, &found)) {
+            if (reading && problem == kChangedSinceAdded)
+                reading->Set(from, 0);  // not the listed item, whatever it is
+            return problem;
+        }
+        if (notes)
+            notes->item = found;
+    }
     error = RenameNoReplace(fromDir, from, toDir, to);
     if (error == 0 && expected.IsKnown()) {
         // Another program may have put a new item under the source's name
-        // between the check and the rename: the item moved is looked at once
+        // since it was looked at (or read): the item moved is looked at once
         // more, and anything but the listed one goes straight back.
         unsigned movedMode = 0;
         FileIdentity moved;
         if (CheckListedItem(toDir, to, expected, &movedMode, &moved) == kChangedSinceAdded) {
             RenameNoReplace(toDir, to, fromDir, from);
+            if (reading)
+                reading->Set(from, moved.inode);
             return kChangedSinceAdded;
         }
+        if (asRead) {
+            mode = movedMode;
+            if (notes)
+                notes->item = moved;
+        }
     }
+    if (asRead && error == EINVAL) {
+        // The ways below want the item's type: looked at as without a reading.
+        if (const int problem = CheckListedItem(fromDir, from, expected, &mode, &found))
+            return problem;
+        if (notes)
+            notes->item = found;
+    }
+    const bool folder = S_ISDIR(mode);
     if (error == EINVAL) {
         // The file system refuses the no-replace flag (NFS, some FUSE).
         struct stat target;
@@ -313,6 +436,11 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
     } else if (error == EXDEV && S_ISREG(mode)) {
         error = CopyAcrossDevices(fromDir, from, toDir, to, notes);
     }
+    // The source name bears nothing now. The target is not noted: a later
+    // move from it (a chain of names) looks at its item first, and a large
+    // folder's reading stays as small as its listing.
+    if (error == 0 && reading)
+        reading->Set(from, 0);
     if (error == 0 && folder)
         ForgetFolders();
     return error;

@@ -5,12 +5,55 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "FileEntry.h"
 #include "FileIdentity.h"
 
+// One reading of a folder, taken just before the moves in it: the item each
+// name bore (its inode, as the listing gave it) and the folder, opened
+// without links, that those moves use. A move given the reading trusts a
+// source name that still bears its listed item and checks the item once,
+// after the move; any other source is looked at first, as without a
+// reading. A move through it forgets its source name. One reading is used
+// by one thread at a time.
+class FolderReading {
+  public:
+    FolderReading(QString folder, int descriptor, std::uint64_t device);
+    ~FolderReading();
+    FolderReading(const FolderReading&) = delete;
+    FolderReading& operator=(const FolderReading&) = delete;
+
+    const QString& Folder() const { return m_folder; }
+    int Descriptor() const { return m_descriptor; }
+    std::uint64_t Device() const { return m_device; }
+    // The item `name` (the platform's bytes) bore; 0: no item.
+    std::uint64_t InodeOf(std::string_view name) const;
+    // `name` now bears the item `inode`; 0: it bears none.
+    void Set(std::string_view name, std::uint64_t inode);
+
+  private:
+    // Open addressing over a hash of each name: no name is kept. Two names
+    // of one folder with one 64-bit hash would only let a move skip its
+    // look before; the look after it still sees what moved.
+    struct Slot {
+        std::uint64_t hash = 0;   // 0: empty
+        std::uint64_t inode = 0;  // 0: the name bears nothing now
+    };
+    Slot* Find(std::uint64_t hash);
+    void Grow();
+    QString m_folder;
+    int m_descriptor;
+    std::uint64_t m_device;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
 // What a move of a listed item tells besides its outcome.
 struct MoveNotes {
+    // In: the reading of the folder, when both names lie in it.
+    FolderReading* reading = nullptr;
     // The item moved, as its check just before the move found it; across
     // disks, the copy.
     FileIdentity item;
@@ -41,8 +84,17 @@ class FileSystem {
     // Returns 0 on success, else an errno value.
     virtual int MoveNoReplace(const QString& from, const QString& to) = 0;
 
+    // Reads a folder for the moves about to be made in it (see FolderReading);
+    // none when it cannot be read, or where this file system offers none:
+    // each move then looks at its source itself.
+    virtual std::unique_ptr<FolderReading> ReadFolder(const QString&) { return nullptr; }
+
     // MoveNoReplace for a listed item: moves only while `from` is still the
     // item `expected` (when known), else kChangedSinceAdded and nothing moves.
+    // With a reading (notes->reading), only what it leaves in doubt is looked
+    // at before the move, and the item moved once after it: anything but the
+    // listed item goes straight back. Through a reading, safe to call from
+    // several threads at once, each with readings of its own folders.
     virtual int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
                            MoveNotes* notes = nullptr);
 
@@ -63,6 +115,7 @@ class PosixFileSystem : public FileSystem {
     // made relative to the opened folders.
     int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
                    MoveNotes* notes = nullptr) override;
+    std::unique_ptr<FolderReading> ReadFolder(const QString& folder) override;
     QString ResolveFolderPart(const QString& path) override;
     PosixFileSystem();
     ~PosixFileSystem() override;

@@ -39,7 +39,9 @@ int OpenFolderWithoutLinks(const QByteArray& folder) {
 int CheckListedItem(int folder, const char* name, const FileIdentity& expected, unsigned* mode,
                     FileIdentity* found) {
     struct statx sx;
-    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+    // Type, inode and birth never change for an item: what the file system
+    // knows of it suffices, without asking a share's server once more.
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
                 STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
         return errno;
     const std::int64_t birth =

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "FileSystem.h"
+#include "Progress.h"
 #include "RenameEngine.h"
 #include "TestDir.h"
 
@@ -36,6 +42,87 @@ class CaseBlindFileSystem : public PosixFileSystem {
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
+
+// Tells which threads renamed and what; `otherNumbers`: folder readings give
+// every name another inode number than its item has.
+class WatchedFileSystem : public PosixFileSystem {
+  public:
+    bool otherNumbers = false;
+    std::unique_ptr<FolderReading> ReadFolder(const QString& folder) override {
+        std::unique_ptr<FolderReading> reading = PosixFileSystem::ReadFolder(folder);
+        if (reading && otherNumbers) {
+            for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                              QDir::System | QDir::NoDotAndDotDot))
+                reading->Set(Native(name).toStdString(), 999999999);
+        }
+        return reading;
+    }
+    // Whether moves were made on other threads than the one that made this.
+    bool OnWorkers() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_threads.size() > m_threads.count(m_caller);
+    }
+    bool Moved(const std::string& name) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_sources.count(name) > 0;
+    }
+
+  protected:
+    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_threads.insert(std::this_thread::get_id());
+            m_sources.insert(from);
+        }
+        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+    }
+
+  private:
+    const std::thread::id m_caller = std::this_thread::get_id();
+    std::mutex m_lock;
+    std::set<std::thread::id> m_threads;
+    std::set<std::string> m_sources;
+};
+
+// From the rename `stopAfter` on, every rename waits until the user's stop
+// has been heard.
+class StoppingFileSystem : public PosixFileSystem {
+  public:
+    int stopAfter = 0;
+    std::atomic<int> renames{0};
+    std::mutex lock;
+    std::condition_variable heard;
+    bool stopAsked = false, stopHeard = false;
+
+  protected:
+    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
+        if (++renames >= stopAfter) {
+            std::unique_lock<std::mutex> hold(lock);
+            stopAsked = true;
+            heard.wait(hold, [this] { return stopHeard; });
+        }
+        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+    }
+};
+
+// The user presses Stop once the file system asks for it.
+class StopOnRequest : public Progress {
+  public:
+    explicit StopOnRequest(StoppingFileSystem& fs) : m_fs(fs) {}
+    bool Report(const QString&, std::int64_t, std::int64_t, bool stoppable) override {
+        const std::lock_guard<std::mutex> hold(m_fs.lock);
+        if (!m_fs.stopAsked || !stoppable)
+            return true;
+        m_fs.stopHeard = true;
+        m_fs.heard.notify_all();
+        return false;
+    }
+    void Finish() override {}
+    int IntervalMs() const override { return 0; }
+
+  private:
+    StoppingFileSystem& m_fs;
+};
 
 }  // namespace
 
@@ -72,64 +159,151 @@ TEST(SourceCheck, ANameFreedAndTakenJustBeforeIsCheckedAgain) {
 
 // Another program moves listed files aside and puts new files under their
 // names while a pass over them runs. Every new name holds a listed item, and
-// every row whose file was replaced before its turn failed, saying why.
+// every row whose file was replaced before its turn failed, saying why: on
+// one thread, and with the folders' moves on workers of their own.
 TEST(SourceCheck, FilesReplacedWhileThePassRunsAreNeverRenamed) {
     constexpr int kFiles = 3000;
+    for (const auto& [overlap, folders] : {std::pair{Overlap::Never, 1}, {Overlap::Always, 6}}) {
+        SCOPED_TRACE(folders);
+        TestDir d;
+        WatchedFileSystem fs;
+        std::vector<RenameStep> steps;
+        auto path = [&](const char* name, int i) {
+            return QStringLiteral("d%1/%2%3").arg(i * folders / kFiles).arg(name).arg(i);
+        };
+        for (int i = 0; i < kFiles; ++i) {
+            d.File(path("f", i), "listed " + QByteArray::number(i));
+            steps.push_back(Step(fs, d / path("f", i), d / path("g", i)));
+        }
+        std::vector<std::atomic<bool>> replaced(kFiles);
+        std::atomic<bool> passOver{false};
+        std::atomic<int> replacements{0};
+        std::thread other([&] {
+            // Sweeps the files again and again, every third one, until the pass is over.
+            while (!passOver) {
+                for (int i = 0; i < kFiles && !passOver; i += 3) {
+                    if (replaced[i])
+                        continue;
+                    const QByteArray name = Native(d / path("f", i));
+                    const QByteArray aside = Native(d / path("aside", i));
+                    if (::rename(name.constData(), aside.constData()) != 0)
+                        continue;  // renamed by the pass already
+                    replaced[i] = true;
+                    QFile file(QString::fromLocal8Bit(name));
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write("new " + QByteArray::number(i));
+                    ++replacements;
+                }
+            }
+        });
+        // The race is on once the other program has replaced its first file.
+        while (replacements == 0)
+            std::this_thread::yield();
+        RenameEngine engine(fs, nullptr, QString());
+        engine.SetOverlap(overlap);
+        const RenameRun run = engine.Run(steps);
+        passOver = true;
+        other.join();
+
+        int failed = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const StepResult& r = run.results[i];
+            const QString target = path("g", i);
+            if (d.Exists(target))
+                EXPECT_EQ(d.Read(target), "listed " + QByteArray::number(i)) << i;
+            if (replaced[i] && !d.Exists(target)) {
+                ++failed;
+                EXPECT_EQ(r.outcome, StepOutcome::Failed) << i;
+                // Replaced, or caught between the move aside and the new file.
+                EXPECT_TRUE(r.error == kChangedSinceAdded || r.error == ENOENT)
+                    << i << " " << r.error;
+                EXPECT_EQ(d.Read(path("aside", i)), "listed " + QByteArray::number(i));
+            }
+            if (r.outcome == StepOutcome::Done)
+                EXPECT_EQ(d.Read(target), "listed " + QByteArray::number(i)) << i;
+        }
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(run.failed, failed);
+        EXPECT_EQ(fs.OnWorkers(), overlap == Overlap::Always);
+    }
+}
+
+// A file replaced between adding and applying fails its row and is never
+// moved, not even there and back; the others are renamed. The same when the
+// folder's listing gives other inode numbers than the items have (overlay
+// file systems can): such a name is looked at before its row fails.
+TEST(SourceCheck, AReplacedFileFailsItsRowWithoutBeingMoved) {
+    for (const bool otherNumbers : {false, true})
+        for (const Overlap overlap : {Overlap::Never, Overlap::Always}) {
+            SCOPED_TRACE(otherNumbers ? "listing gives other numbers" : "listing as statx");
+            SCOPED_TRACE(overlap == Overlap::Always ? "overlapped" : "one thread");
+            TestDir d;
+            WatchedFileSystem fs;
+            fs.otherNumbers = otherNumbers;
+            std::vector<RenameStep> steps;
+            for (int i = 0; i < 40; ++i) {
+                const QString name = QStringLiteral("d%1/f%2").arg(i / 10).arg(i);
+                d.File(name, "listed");
+                steps.push_back(
+                    Step(fs, d / name, d / QStringLiteral("d%1/g%2").arg(i / 10).arg(i)));
+            }
+            // Saved over the way editors do, the old file kept by a second name
+            // so that its inode number is not handed out again.
+            for (const int i : {3, 17, 25}) {
+                const QString name = QStringLiteral("d%1/f%2").arg(i / 10).arg(i);
+                ASSERT_EQ(
+                    ::link(Native(d / name).constData(), Native(d / name + ".old").constData()), 0);
+                d.File(name + ".new", "another file");
+                ASSERT_EQ(
+                    ::rename(Native(d / name + ".new").constData(), Native(d / name).constData()),
+                    0);
+            }
+            RenameEngine engine(fs, nullptr, QString());
+            engine.SetOverlap(overlap);
+            const RenameRun run = engine.Run(steps);
+
+            EXPECT_EQ(run.done, 37);
+            for (const int i : {3, 17, 25}) {
+                EXPECT_EQ(run.results[i].outcome, StepOutcome::Failed) << i;
+                EXPECT_EQ(run.results[i].error, kChangedSinceAdded) << i;
+                EXPECT_EQ(d.Read(QStringLiteral("d%1/f%2").arg(i / 10).arg(i)), "another file");
+                EXPECT_FALSE(fs.Moved(QStringLiteral("f%1").arg(i).toStdString())) << i;
+            }
+            EXPECT_EQ(d.Read("d0/g4"), "listed");
+            EXPECT_EQ(fs.OnWorkers(), overlap == Overlap::Always);
+        }
+}
+
+// The user stops a pass whose folders' moves run side by side: every worker
+// stops before its next move, and every row tells what happened to it.
+TEST(SourceCheck, StopEndsEveryWorkerBetweenMoves) {
+    constexpr int kFiles = 3000, kStopAfter = 100;
     TestDir d;
-    PosixFileSystem fs;
+    StoppingFileSystem fs;
+    fs.stopAfter = kStopAfter;
     std::vector<RenameStep> steps;
     for (int i = 0; i < kFiles; ++i) {
-        const QString name = QStringLiteral("f%1").arg(i);
-        d.File(name, "listed " + QByteArray::number(i));
-        steps.push_back(Step(fs, d / name, d / QStringLiteral("g%1").arg(i)));
+        const QString folder = QStringLiteral("d%1/").arg(i / 300);
+        d.File(folder + QStringLiteral("f%1").arg(i), QByteArray::number(i));
+        steps.push_back(Step(fs, d / folder + QStringLiteral("f%1").arg(i),
+                             d / folder + QStringLiteral("g%1").arg(i)));
     }
-    std::vector<std::atomic<bool>> replaced(kFiles);
-    std::atomic<bool> passOver{false};
-    std::atomic<int> replacements{0};
-    std::thread other([&] {
-        // Sweeps the files again and again, every third one, until the pass is over.
-        while (!passOver) {
-            for (int i = 0; i < kFiles && !passOver; i += 3) {
-                if (replaced[i])
-                    continue;
-                const QByteArray name = Native(d / QStringLiteral("f%1").arg(i));
-                const QByteArray aside = Native(d / QStringLiteral("aside%1").arg(i));
-                if (::rename(name.constData(), aside.constData()) != 0)
-                    continue;  // renamed by the pass already
-                replaced[i] = true;
-                QFile file(QString::fromLocal8Bit(name));
-                if (file.open(QIODevice::WriteOnly))
-                    file.write("new " + QByteArray::number(i));
-                ++replacements;
-            }
-        }
-    });
-    // The race is on once the other program has replaced its first file.
-    while (replacements == 0)
-        std::this_thread::yield();
-    RenameEngine engine(fs, nullptr, QString());
+    StopOnRequest progress(fs);
+    RenameEngine engine(fs, &progress, QStringLiteral("바꾸는 중"));
+    engine.SetOverlap(Overlap::Always);
     const RenameRun run = engine.Run(steps);
-    passOver = true;
-    other.join();
 
-    int failed = 0;
+    // The moves already under way when the stop came are made; no others.
+    EXPECT_GE(run.done, kStopAfter);
+    EXPECT_LE(fs.renames.load(), kStopAfter + 8);
+    EXPECT_EQ(run.done + run.failed + run.notAttempted, kFiles);
+    EXPECT_EQ(run.failed, 0);
     for (int i = 0; i < kFiles; ++i) {
-        const StepResult& r = run.results[i];
-        const QString target = QStringLiteral("g%1").arg(i);
-        if (d.Exists(target))
-            EXPECT_EQ(d.Read(target), "listed " + QByteArray::number(i)) << i;
-        if (replaced[i] && !d.Exists(target)) {
-            ++failed;
-            EXPECT_EQ(r.outcome, StepOutcome::Failed) << i;
-            // Replaced, or caught between the move aside and the new file.
-            EXPECT_TRUE(r.error == kChangedSinceAdded || r.error == ENOENT) << i << " " << r.error;
-            EXPECT_EQ(d.Read(QStringLiteral("aside%1").arg(i)), "listed " + QByteArray::number(i));
-        }
-        if (r.outcome == StepOutcome::Done)
-            EXPECT_EQ(d.Read(target), "listed " + QByteArray::number(i)) << i;
+        const QString folder = QStringLiteral("d%1/").arg(i / 300);
+        const bool done = run.results[i].outcome == StepOutcome::Done;
+        EXPECT_EQ(d.Exists(folder + QStringLiteral("g%1").arg(i)), done) << i;
+        EXPECT_EQ(d.Exists(folder + QStringLiteral("f%1").arg(i)), !done) << i;
     }
-    EXPECT_GT(failed, 0);
-    EXPECT_EQ(run.failed, failed);
 }
 
 // Rows below a folder the pass renamed follow it and are checked at their

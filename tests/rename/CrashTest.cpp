@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 
 #include "ApplyJournal.h"
 #include "TestDir.h"
@@ -18,6 +19,7 @@ class SignallingFileSystem : public PosixFileSystem {
   public:
     int signalAt = 0;
     int pipe = -1;
+    // Moves may come from several threads at once.
     int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
                    MoveNotes* notes) override {
         const int error = PosixFileSystem::MoveListed(from, to, id, notes);
@@ -32,12 +34,19 @@ class SignallingFileSystem : public PosixFileSystem {
     }
 
   private:
-    int m_moves = 0;
+    std::atomic<int> m_moves{0};
 };
 
+// On one thread, and with the folders' moves on workers of their own (the
+// journal then records them in whatever order they are done).
 TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
     constexpr int kFiles = 3000;
-    for (const int killAfter : {1, 1200, 2900}) {
+    for (const auto& [overlap, killAfter] : {std::pair{Overlap::Never, 1},
+                                             {Overlap::Never, 1200},
+                                             {Overlap::Never, 2900},
+                                             {Overlap::Always, 1},
+                                             {Overlap::Always, 1500}}) {
+        SCOPED_TRACE(overlap == Overlap::Always ? "overlapped" : "one thread");
         TestDir dir, state;
         const QString journals = state / "morvantix";
         std::vector<RenameStep> steps;
@@ -63,6 +72,7 @@ TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
             ApplyJournal journal(store);
             RenameEngine engine(fs, nullptr, QString());
             engine.SetLog(&journal);
+            engine.SetOverlap(overlap);
             engine.Run(steps);
             ::_exit(0);  // not reached in time, as a rule; nothing to clean up
         }
