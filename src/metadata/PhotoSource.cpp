@@ -26,7 +26,9 @@ class SourceIo : public Exiv2::BasicIo {
     }
 
     Exiv2::DataBuf read(long count) override {
-        Exiv2::DataBuf buffer(std::max(count, 0L));
+        // No more than is left: a damaged file may ask for gigabytes.
+        const std::int64_t left = std::max<std::int64_t>(m_source.size - m_at, 0);
+        Exiv2::DataBuf buffer(long(std::clamp<std::int64_t>(count, 0, left)));
         const long got = read(buffer.pData_, buffer.size_);
         if (got < 0)
             throw Exiv2::Error(Exiv2::kerInputDataReadFailed);
