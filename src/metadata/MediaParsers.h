@@ -26,6 +26,8 @@ struct ByteSource {
 
 // Photos through Exiv2, reading the source as the format asks (PhotoSource.h).
 void ReadPhoto(const ByteSource& source, MediaRecord& record);
+// Whether the photo last read on this thread was found cut short; clears it.
+bool TakeCutShort();
 // Audio through TagLib; `extension` (lower case) picks the format.
 void ReadAudio(TagLib::IOStream& stream, QStringView extension, MediaRecord& record);
 void ReadAudio(const ByteSource& source, QStringView extension, MediaRecord& record);

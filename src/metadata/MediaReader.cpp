@@ -65,7 +65,12 @@ void ReadPhotoFile(const ByteSource& source, MediaRecord& record) {
     record.kind = MediaKind::Photo;
     if (source.size <= 0 || source.size > kPhotoLimit)
         return;
+    TakeCutShort();
     ReadPhoto(source, record);
+    if (TakeCutShort()) {
+        record = MediaRecord();  // whatever was made of it is not the file
+        record.kind = MediaKind::Photo;
+    }
 }
 }  // namespace
 
