@@ -10,7 +10,7 @@ want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev l
       libexiv2-27 libtag1v5 libavformat59 libavcodec59 libavutil57)
 case "${1:-run}" in
   # Word lists: European names that 깨진 한글 이름 고치기 must leave alone.
-  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils appstream dpkg-dev
+  test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils appstream dpkg-dev libfuse-dev
                wfrench wngerman wspanish wportuguese witalian wpolish wnorwegian wswedish
                wdanish wdutch wcatalan) ;;
   # Debian's packaging tools, and the checks a package passes.

@@ -13,6 +13,7 @@
 #include "ListControl.h"
 #include "NativePath.h"
 #include "UndoApply.h"
+#include "UndoPlan.h"
 #include "Workspace.h"
 
 namespace {
@@ -58,19 +59,27 @@ int RunHistory(bool json) {
             continue;
         const QString when = QDateTime::fromMSecsSinceEpoch(j.createdMs)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const qsizetype moves = qsizetype(j.done.size());
+        // Moves are recorded in batches: a pass cut short made more than its
+        // records tell, and the disk shows the rest as undo will find them.
+        const qsizetype moves =
+            j.ended ? qsizetype(j.done.size()) : PlanUndo(j, SystemFileSystem()).movesMade;
         if (moves == 0 && j.ended)
             continue;  // nothing moved: nothing to take back
+        // Cut short with nothing to show for it: moves may still have been
+        // made (and the items moved on since), so no count is given.
+        const bool known = moves > 0;
         if (json) {
-            out += "{\"when\":\"" + when.toUtf8() + "\",\"renamed\":" + QByteArray::number(moves) +
+            out += "{\"when\":\"" + when.toUtf8() +
+                   "\",\"renamed\":" + (known ? QByteArray::number(moves) : QByteArray("null")) +
                    ",\"finished\":" + (j.ended ? "true" : "false") +
                    ",\"journal\":" + JsonString(path) + "}\n";
         } else {
+            const QString count = known ? QStringLiteral("파일 %1개").arg(GroupedCount(moves))
+                                        : QStringLiteral("파일 수 알 수 없음");
             const QString unfinished =
                 j.ended ? QString() : QStringLiteral(" (끝나지 않은 채 멈춤)");
-            out += QStringLiteral("%1  파일 %2개%3  %4\n")
-                       .arg(when, GroupedCount(moves), unfinished, DisplayPath(path))
-                       .toUtf8();
+            out += QStringLiteral("%1  %2%3  ").arg(when, count, unfinished).toUtf8() +
+                   TerminalText(path) + '\n';
         }
     }
     std::fwrite(out.constData(), 1, out.size(), stdout);

@@ -2,9 +2,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+// How the command line writes a text to a terminal, the one way for every
+// name it prints (rows, messages, the history, the progress line): the
+// text's exact bytes (see NativePath.h), except that each control character
+// (C0, DEL, C1) and each bidirectional control (U+061C, U+200E/F,
+// U+202A–202E, U+2066–2069, U+2028/9) is written as a backslash escape, as
+// `ls --escape` shows a name: \a \b \t \n \v \f \r by name, others as
+// the octal value of each of their UTF-8 bytes (ESC is \033, U+202E is
+// \342\200\256). In a name a backslash is written \\, so that what is
+// shown reads back to one name only. A message keeps its own line breaks.
+// Bytes that are not UTF-8 are written as they are.
+enum class TerminalUse : bool { Name, Message };
+QByteArray TerminalText(QStringView text, TerminalUse use = TerminalUse::Name);
 
 // One row of output: a planned or made rename. Plain lines read
-// "old → new", with "  (status: reason)" when there is a reason; JSON lines
+// "old → new", with "  (status: reason)" when there is a reason, each shown
+// through TerminalText; JSON lines
 // are one object each: {"from", "to", "status", "reason"}. A path that is
 // not UTF-8 keeps its bytes twice over in JSON: each byte that is not part
 // of valid UTF-8 is written as the escape \udc80..\udcff (the byte plus

@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <cstdio>
 
-#include "NativePath.h"
+#include "CliOutput.h"
 
 namespace {
 volatile sig_atomic_t g_interrupted = 0;
@@ -15,7 +15,7 @@ void OnInterrupt(int) {
 }  // namespace
 
 void PrintError(const QString& text) {
-    const QByteArray bytes = EncodeNativePath(text);
+    const QByteArray bytes = TerminalText(text, TerminalUse::Message);
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
     std::fputc('\n', stderr);
 }
@@ -51,7 +51,7 @@ bool CliProgress::Report(const QString& text, std::int64_t done, std::int64_t to
         QString line = text;
         if (total > 0 && !text.contains(u'/'))
             line += QStringLiteral(" %1 / %2").arg(GroupedCount(done), GroupedCount(total));
-        const QByteArray bytes = "\r\033[K" + line.toUtf8();
+        const QByteArray bytes = "\r\033[K" + TerminalText(line);
         std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
         std::fflush(stderr);
         m_drawn = true;

@@ -57,5 +57,5 @@ class CliProgress : public Progress {
     bool m_drawn = false;
 };
 
-// Text to standard error, as its exact bytes (see NativePath.h).
+// A message to standard error, through TerminalText (CliOutput.h).
 void PrintError(const QString& text);

@@ -20,6 +20,7 @@
 #include "PathPieces.h"
 #include "PlannedSteps.h"
 #include "RenameEngine.h"
+#include "RenameReport.h"
 #include "RowMarks.h"
 #include "StepRunner.h"
 #include "Workspace.h"
@@ -141,11 +142,17 @@ int Apply(Workspace& ws, bool json) {
     }
     {
         RowPrinter printer(json);
-        for (const StepResult& result : run.results) {
+        auto unkept = run.unkeptAttributes.begin();
+        for (int i = 0; i < int(run.results.size()); ++i) {
+            const StepResult& result = run.results[i];
             switch (result.outcome) {
-                case StepOutcome::Done:
-                    printer.Print({result.from, result.to, "renamed", {}});
+                case StepOutcome::Done: {
+                    QString note;
+                    if (unkept != run.unkeptAttributes.end() && unkept->first == i)
+                        note = UnkeptNote((unkept++)->second);
+                    printer.Print({result.from, result.to, "renamed", note});
                     break;
+                }
                 case StepOutcome::Failed:
                     printer.Print({result.from, result.to, "failed", FailureReason(result.error)});
                     break;

@@ -274,6 +274,8 @@ bool RenameEngine::InOrder(Pass& p, int i) {
     }
     r.outcome = StepOutcome::Done;
     ++run.done;
+    if (!notes.unkeptAttributes.isEmpty())
+        run.unkeptAttributes.emplace_back(i, std::move(notes.unkeptAttributes));
     // The item as its check found it (its birth included), or the copy.
     if (notes.item.IsKnown())
         r.identity = notes.item;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "FileSystem.h"
@@ -56,6 +58,9 @@ class RenameLog {
 struct RenameRun {
     std::vector<StepResult> results;  // one per step, in the plan's order
     MoveHistory folders;              // the folder moves made, by step index
+    // Steps done across disks whose copy could not keep some extended
+    // attributes (ACLs among them): the step and the attributes' names.
+    std::vector<std::pair<int, QStringList>> unkeptAttributes;
     int done = 0;
     int failed = 0;
     int notAttempted = 0;

@@ -4,6 +4,10 @@
 #include "NativePath.h"
 #include "Progress.h"
 
+QString UnkeptNote(const QStringList& attributes) {
+    return QStringLiteral("확장 속성을 옮기지 못했습니다: %1").arg(attributes.join(u", "));
+}
+
 QString FailureLines(const RenameRun& run, const QString& what, bool sinceRenamed) {
     QString lines;
     size_t shown = 0;
@@ -24,5 +28,16 @@ QString FailureLines(const RenameRun& run, const QString& what, bool sinceRename
                       .arg(GroupedCount(run.notAttempted))
                 : QStringLiteral("중지하였으므로 나머지 %1개는 변경하지 않았습니다.\n")
                       .arg(GroupedCount(run.notAttempted));
+    size_t noted = 0;
+    for (const auto& [step, attributes] : run.unkeptAttributes) {
+        if (noted++ >= kShownFailures)
+            continue;
+        const StepResult& r = run.results[step];
+        lines += QStringLiteral("%1 -> %2 %3 완료, 다만 %4.\n")
+                     .arg(DisplayPath(r.from), DisplayPath(r.to), what, UnkeptNote(attributes));
+    }
+    if (noted > kShownFailures)
+        lines += QStringLiteral("... 외 %1개도 확장 속성을 옮기지 못했습니다.\n")
+                     .arg(GroupedCount(noted - kShownFailures));
     return lines;
 }

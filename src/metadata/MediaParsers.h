@@ -24,8 +24,10 @@ struct ByteSource {
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t count) const;
 };
 
-// Photos through Exiv2, over the whole file in memory (mapped or given).
-void ReadPhoto(const unsigned char* data, std::size_t size, MediaRecord& record);
+// Photos through Exiv2, reading the source as the format asks (PhotoSource.h).
+void ReadPhoto(const ByteSource& source, MediaRecord& record);
+// Whether the photo last read on this thread was found cut short; clears it.
+bool TakeCutShort();
 // Audio through TagLib; `extension` (lower case) picks the format.
 void ReadAudio(TagLib::IOStream& stream, QStringView extension, MediaRecord& record);
 void ReadAudio(const ByteSource& source, QStringView extension, MediaRecord& record);

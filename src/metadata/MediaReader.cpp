@@ -1,7 +1,6 @@
 #include "MediaReader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,16 +61,16 @@ int OpenForReading(const QByteArray& path) {
     return fd;
 }
 
-void ReadPhotoFile(int fd, std::int64_t size, MediaRecord& record) {
+void ReadPhotoFile(const ByteSource& source, MediaRecord& record) {
     record.kind = MediaKind::Photo;
-    if (size <= 0 || size > kPhotoLimit)
+    if (source.size <= 0 || source.size > kPhotoLimit)
         return;
-    // Mapped, so that Exiv2 touches only the pages it reads.
-    void* map = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED)
-        return;
-    ReadPhoto(static_cast<const unsigned char*>(map), size_t(size), record);
-    ::munmap(map, size_t(size));
+    TakeCutShort();
+    ReadPhoto(source, record);
+    if (TakeCutShort()) {
+        record = MediaRecord();  // whatever was made of it is not the file
+        record.kind = MediaKind::Photo;
+    }
 }
 }  // namespace
 
@@ -115,7 +114,7 @@ MediaRead ReadMediaFile(const QString& path) {
         result.modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
         const ByteSource source{fd, nullptr, st.st_size};
         if (kind == MediaKind::Photo)
-            ReadPhotoFile(fd, st.st_size, result.record);
+            ReadPhotoFile(source, result.record);
         else if (kind == MediaKind::Audio)
             ReadAudio(source, ext, result.record);
         else
@@ -131,7 +130,7 @@ MediaRecord ReadMediaBytes(MediaKind kind, QStringView extension, QByteArrayView
     const ByteSource source{-1, data, bytes.size()};
     const QString ext = extension.toString().toLower();
     if (kind == MediaKind::Photo)
-        ReadPhoto(data, size_t(bytes.size()), record);
+        ReadPhoto(source, record);
     else if (kind == MediaKind::Audio)
         ReadAudio(source, ext, record);
     else if (kind == MediaKind::Video)

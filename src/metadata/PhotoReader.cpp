@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "MediaParsers.h"
+#include "PhotoSource.h"
 
 namespace {
 void PrepareExiv2() {
@@ -77,14 +78,14 @@ void ReadPixels(Exiv2::Image& image, const Exiv2::ExifData& exif, MediaRecord& r
 }
 }  // namespace
 
-void ReadPhoto(const unsigned char* data, std::size_t size, MediaRecord& record) {
+void ReadPhoto(const ByteSource& source, MediaRecord& record) {
     record.kind = MediaKind::Photo;
-    if (!data || size == 0 || size > std::size_t(std::numeric_limits<long>::max()))
+    if (source.size <= 0 || source.size > std::numeric_limits<long>::max())
         return;
     PrepareExiv2();
     try {
-        // MemIo reads the caller's bytes in place; nothing is copied or written.
-        auto image = Exiv2::ImageFactory::open(data, long(size));
+        // Read, never mapped: a file cut short while read is an error, not SIGBUS.
+        auto image = Exiv2::ImageFactory::open(PhotoSource(source));
         if (!image.get())
             return;
         image->readMetadata();

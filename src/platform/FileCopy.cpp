@@ -1,10 +1,13 @@
 #include "FileCopy.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <vector>
 
 int CreateTemporary(int folder, QByteArray* name) {
     static std::mt19937_64 random{std::random_device{}()};
@@ -55,4 +58,54 @@ int CopyData(int in, int out) {
             done += w;
         }
     }
+}
+
+namespace {
+// A list or a value of extended attributes, asked for again while it grows
+// between the two calls that read it.
+template <typename Call>
+bool ReadGrowing(std::vector<char>* buffer, Call call) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0)
+            return false;
+        buffer->resize(size_t(size));
+        const ssize_t got = size == 0 ? 0 : call(buffer->data(), buffer->size());
+        if (got >= 0) {
+            buffer->resize(size_t(got));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    return false;
+}
+
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+}  // namespace
+
+void CopyAttributes(int in, int out, QStringList* unkept) {
+    std::vector<char> names;
+    if (!ReadGrowing(&names,
+                     [in](char* list, size_t size) { return ::flistxattr(in, list, size); })) {
+        if (errno != ENOTSUP)  // a disk that keeps none has none to lose
+            unkept->push_back(QStringLiteral("(확장 속성 목록)"));
+        return;
+    }
+    bool accessAcl = false;
+    std::vector<char> value;
+    for (size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        accessAcl = accessAcl || std::strcmp(name, kAccessAcl) == 0;
+        const bool read = ReadGrowing(&value, [in, name](char* buffer, size_t size) {
+            return ::fgetxattr(in, name, buffer, size);
+        });
+        if (!read && errno == ENODATA)
+            continue;  // taken away meanwhile
+        if (!read || ::fsetxattr(out, name, value.data(), value.size(), 0) != 0)
+            unkept->push_back(QString::fromUtf8(name));
+    }
+    if (!accessAcl)
+        ::fremovexattr(out, kAccessAcl);  // inherited from the new folder's default ACL
 }

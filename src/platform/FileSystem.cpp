@@ -285,11 +285,19 @@ int PosixFileSystem::CopyAcrossDevices(int fromFolder, const char* from, int toF
     };
     if (int error = CopyData(in.get(), out.get()))
         return fail(error);
+    mode_t mode = st.st_mode & 07777;
     if (::fchown(out.get(), st.st_uid, st.st_gid) != 0) {
-        // Only the owner's own id can be kept by an unprivileged user.
+        // Only root gives a file away: the group is kept where it may be, and
+        // a set-id bit goes with an owner or group not kept, as `mv` does.
+        if (::fchown(out.get(), uid_t(-1), st.st_gid) != 0)
+            mode &= ~mode_t(S_ISGID);
+        if (st.st_uid != ::geteuid())
+            mode &= ~mode_t(S_ISUID);
     }
-    if (::fchmod(out.get(), st.st_mode & 07777) != 0)
+    if (::fchmod(out.get(), mode) != 0)
         return fail(errno);
+    QStringList unkept;
+    CopyAttributes(in.get(), out.get(), &unkept);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(out.get(), times) != 0)
         return fail(errno);
@@ -309,6 +317,7 @@ int PosixFileSystem::CopyAcrossDevices(int fromFolder, const char* from, int toF
     // once the caller knows which item the copy is.
     if (notes) {
         notes->item = copy;
+        notes->unkeptAttributes = unkept;
         if (notes->copyMade && !notes->copyMade(copy)) {
             ::unlinkat(toFolder, to, 0);
             return ECANCELED;

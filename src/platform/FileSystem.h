@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ struct MoveNotes {
     // Across disks: called once the copy is whole under the target name,
     // before the source goes; false keeps the source and takes the copy away.
     std::function<bool(const FileIdentity& copy)> copyMade;
+    // Across disks: the extended attributes (ACLs among them) the copy could
+    // not keep; the move is made all the same, as `mv` makes it.
+    QStringList unkeptAttributes;
 };
 
 // The operating-system services the program uses on files. Virtual so tests

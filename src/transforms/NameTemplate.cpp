@@ -5,6 +5,7 @@
 
 #include "FileEntry.h"
 #include "StepAnswers.h"
+#include "TagText.h"
 
 namespace {
 struct FieldName {
@@ -109,6 +110,33 @@ std::optional<QString> RawFieldText(TemplateField field, const QString& format,
 }
 }  // namespace
 
+bool FromFileContent(TemplateField field) {
+    switch (field) {
+        case TemplateField::Make:
+        case TemplateField::Model:
+        case TemplateField::Lens:
+        case TemplateField::Artist:
+        case TemplateField::Album:
+        case TemplateField::Title:
+        case TemplateField::Genre:
+            return true;
+        case TemplateField::Name:  // the item's own name and folder: the user's
+        case TemplateField::Extension:
+        case TemplateField::Folder:
+        case TemplateField::Number:  // digits and dates this program writes
+        case TemplateField::Taken:
+        case TemplateField::Modified:
+        case TemplateField::Created:
+        case TemplateField::Width:
+        case TemplateField::Height:
+        case TemplateField::Track:
+        case TemplateField::Year:
+        case TemplateField::Length:
+            return false;
+    }
+    return true;
+}
+
 bool IsDateField(TemplateField field) {
     return field == TemplateField::Taken || field == TemplateField::Modified ||
            field == TemplateField::Created;
@@ -180,8 +208,13 @@ bool UsesField(const NameTemplate& parsed, TemplateField field) {
 std::optional<QString> FieldText(TemplateField field, const QString& format,
                                  const FieldSource& source) {
     std::optional<QString> text = RawFieldText(field, format, source);
-    if (text) {
-        // A tag or a format may hold what a name cannot.
+    if (text && FromFileContent(field)) {
+        // The one gate between what a file says and a name.
+        *text = CleanTagText(*text);
+        if (text->isEmpty())
+            return std::nullopt;
+    } else if (text) {
+        // A format may hold what a name cannot.
         text->replace(u'/', QChar(0xFF0F));      // FULLWIDTH SOLIDUS
         text->replace(QChar(0), QChar(0x2400));  // SYMBOL FOR NULL
     }

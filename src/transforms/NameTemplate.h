@@ -35,6 +35,9 @@ enum class TemplateField : std::uint8_t {
 };
 
 bool IsDateField(TemplateField field);
+// True for the fields whose text a file's content gives (tags): they pass
+// CleanTagText (TagText.h) before they reach a name.
+bool FromFileContent(TemplateField field);
 
 // A template split into literal texts and fields. A date field's format is
 // Qt's date-time format ("yyyy-MM-dd" when none was written).
@@ -66,7 +69,8 @@ struct FieldSource {
 };
 
 // The text of one field for a source; no value when the source lacks it.
-// Characters a name cannot hold are replaced by visible stand-ins.
+// A tag's text is cleaned (CleanTagText), and no value when nothing is left;
+// in any field, characters a name cannot hold are replaced by visible stand-ins.
 std::optional<QString> FieldText(TemplateField field, const QString& format,
                                  const FieldSource& source);
 
