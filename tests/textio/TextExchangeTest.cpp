@@ -270,4 +270,29 @@ TEST(OnLoadPaths, BlankLinesAndCrLfAddOnlyTheListedAndWhatIsNoListIsNamedInKorea
     }
 }
 
+// A list of nothing but blank lines keeps the progress box answering (and
+// its Stop heard) all the way, as a list of names does.
+TEST(OnLoadPaths, BlankLinesGoByUnderTheProgressBoxToo) {
+    TestDir d;
+    const QString a = d.File("a.txt");
+    constexpr int kBlank = 300000;
+    d.File("list.txt", QByteArray(" \r\n").repeated(kBlank) + a.toUtf8() + "\r\n");
+    TestWorkspace t;
+    StoppingProgress progress(1 << 30);
+    t.ws.progress = &progress;
+    t.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    OnLoadPaths(t.ws);
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a.txt"}));
+    EXPECT_GT(progress.texts.size(), std::size_t{kBlank / 256 / 2});
+    EXPECT_TRUE(t.prompts.messages.empty());  // a blank line is no path gone missing
+
+    StoppingProgress stopping(3);
+    TestWorkspace stopped;
+    stopped.ws.progress = &stopping;
+    stopped.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    OnLoadPaths(stopped.ws);
+    EXPECT_EQ(stopping.texts.size(), 3u);
+    EXPECT_EQ(stopped.list.GetItemCount(), 0);
+}
+
 }  // namespace
