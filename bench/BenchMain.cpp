@@ -378,6 +378,8 @@ int main(int argc, char* argv[]) {
         RunWindowAdd(QFile::decodeName(argv[2]), std::atoi(argv[3]));
     if (what == "all" || what == "window")
         BenchWindowAdd(argv[0], pick(1000000));
+    if (what == "all" || what == "pathlist")
+        BenchWindowPathList(pick(7000000));
     if (what == "all" || what == "add") {
         BenchAdd(pick(100000));
         if (n == 0)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "Columns.h"
 #include "ListControl.h"
 #include "MainDialog.h"
+#include "TextExchange.h"
 #include "ToolCommands.h"
 #include "WindowBench.h"
 
@@ -128,4 +130,79 @@ void RunWindowAdd(const QString& root, int files) {
         regexSeconds <= 2.0 ? "met" : "NOT met", static_cast<long long>(longest),
         longest <= 100 ? "met" : "NOT met", replaced ? "" : "  (names not replaced)");
     std::fflush(stdout);
+}
+
+namespace {
+
+class ListPrompts : public ScriptedBenchPrompts {
+  public:
+    QString list;
+    QStringList said;
+    int MessageBox(const QString& text, Buttons buttons, const QString& path) override {
+        said.push_back(text);
+        return ScriptedBenchPrompts::MessageBox(text, buttons, path);
+    }
+    std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override {
+        return QStringList{list};
+    }
+};
+
+}  // namespace
+
+void BenchWindowPathList(int lines) {
+    const struct {
+        const char* what;
+        QByteArray line;
+    } kinds[] = {{"names that are not there", "a\r\n"}, {"blank lines", " \r\n"}};
+    for (const auto& kind : kinds) {
+        const QString path = QStringLiteral("/tmp/morvantix-bench-list-%1.txt").arg(::getpid());
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            const QByteArray block = kind.line.repeated(100000);
+            for (int written = 0; written < lines; written += 100000)
+                file.write(written + 100000 <= lines ? block : kind.line.repeated(lines - written));
+        }
+        const double mib = double(QFileInfo(path).size()) / (1 << 20);
+        ListPrompts prompts;
+        prompts.list = path;
+        NoBenchClipboard clipboard;
+        MainDialog window{&prompts, &clipboard};
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        QString longestEndedAt, lastText;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 gap = sinceLast.restart();
+            const QString text = window.Status()->text();
+            if (gap > longest) {
+                longest = gap;
+                longestEndedAt = text;
+            }
+            lastText = text;
+        });
+        QElapsedTimer total;
+        total.start();
+        sinceLast.start();
+        probe.start();
+        OnLoadPaths(window.Ws());
+        QApplication::processEvents();
+        probe.stop();
+        const double seconds = total.elapsed() / 1000.0;
+        QFile::remove(path);
+        std::printf(
+            "%-34s N=%-8d %.1f MiB of %s, %.1f s; longest stretch without handling events "
+            "%lld ms (target <= 100 ms: %s), ended at \"%s\"; %lld message(s)\n",
+            "path list through the window", lines, mib, kind.what, seconds,
+            static_cast<long long>(longest), longest <= 100 ? "met" : "NOT met",
+            qPrintable(longestEndedAt), static_cast<long long>(prompts.said.size()));
+        std::fflush(stdout);
+    }
 }

@@ -1,9 +1,9 @@
 #include "CliRename.h"
 
 #include <unistd.h>
-#include <QFile>
 #include <climits>
-#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "AddFiles.h"
 #include "ApplyJournal.h"
@@ -17,8 +17,10 @@
 #include "ListControl.h"
 #include "MediaReading.h"
 #include "NativePath.h"
+#include "PathListLines.h"
 #include "PathPieces.h"
 #include "PlannedSteps.h"
+#include "Progress.h"
 #include "RenameEngine.h"
 #include "RenameReport.h"
 #include "RowMarks.h"
@@ -37,56 +39,46 @@ QString WorkingFolder() {
     return ::getcwd(buffer, sizeof buffer) ? DecodeNativePath(QByteArrayView(buffer)) : QString();
 }
 
-// The path from the root; "." and ".." at its end become the folder they name,
-// as adding takes the last part of a path as the item's own name.
+// The path from the root; "." and ".." are worked out where the paths are added.
 QString Absolute(const QString& path, const QString& cwd) {
-    QString absolute = path.startsWith(kPathSeparator) ? path
-                       : cwd.endsWith(kPathSeparator)  ? cwd + path
-                                                       : cwd + kPathSeparator + path;
-    const QString last = absolute.section(kPathSeparator, -1);
-    if (last == QLatin1String(".") || last == QLatin1String("..")) {
-        char resolved[PATH_MAX];
-        if (::realpath(EncodeNativePath(absolute).constData(), resolved))
-            absolute = DecodeNativePath(QByteArrayView(resolved));
-    }
-    return absolute;
+    return path.startsWith(kPathSeparator) ? path
+           : cwd.endsWith(kPathSeparator)  ? cwd + path
+                                           : cwd + kPathSeparator + path;
 }
 
-// The paths of a --from file, one a line or NUL-separated; false when it cannot be read.
-bool ReadPathList(const QString& source, bool nul, QStringList& out) {
-    QFile file;
-    const bool opened = source == QLatin1String("-")
-                            ? file.open(stdin, QIODevice::ReadOnly)
-                            : (file.setFileName(QFile::decodeName(EncodeNativePath(source))),
-                               file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        PrintError(QStringLiteral("경로 목록을 읽을 수 없습니다: %1").arg(DisplayPath(source)));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    for (const QByteArray& record : bytes.split(nul ? '\0' : '\n'))
-        if (!record.isEmpty())
-            out.push_back(DecodeNativePath(record));
-    return true;
-}
-
-// Every path made absolute and found on disk; false (after saying which) when one is missing.
-bool ResolvePaths(const CliArguments& args, FileSystem& fs, QStringList& paths) {
-    QStringList given = args.paths;
-    for (const QString& source : args.fromFiles)
-        if (!ReadPathList(source, args.nulSeparated, given))
-            return false;
-    const QString cwd = WorkingFolder();
-    for (const QString& path : given) {
-        QString absolute = Absolute(path, cwd);
-        // A list written on Windows ends its lines with CR; a name may end so too.
-        if (!fs.Stat(absolute) && !args.nulSeparated && absolute.endsWith(u'\r'))
-            absolute.chop(1);
+// Every path given made absolute and found on disk; false (after saying which) when one is missing.
+bool ResolvePaths(const CliArguments& args, FileSystem& fs, const QString& cwd,
+                  QStringList& paths) {
+    for (const QString& path : args.paths) {
+        const QString absolute = Absolute(path, cwd);
         if (!fs.Stat(absolute)) {
             PrintError(QStringLiteral("찾을 수 없습니다: %1").arg(DisplayPath(path)));
             return false;
         }
         paths.push_back(absolute);
+    }
+    return true;
+}
+
+// Every --from list opened through the one reader of path lists, which the
+// window's "경로목록 불러오기" reads with too; false (after saying which) when
+// one cannot be read.
+bool OpenLists(const CliArguments& args, ProgressTicker& ticker,
+               std::vector<std::unique_ptr<PathListLines>>& lists) {
+    const auto records =
+        args.nulSeparated ? PathListLines::Records::NulSeparated : PathListLines::Records::Lines;
+    for (const QString& source : args.fromFiles) {
+        auto lines = std::make_unique<PathListLines>();
+        const bool opened =
+            source == QLatin1String("-")
+                ? lines->OpenStream(STDIN_FILENO, QStringLiteral("표준 입력"), ticker, records)
+                : lines->Open(source, ticker, records);
+        if (!opened) {
+            PrintError(lines->Problem().isEmpty() ? QStringLiteral("중단하였습니다.")
+                                                  : lines->Problem());
+            return false;
+        }
+        lists.push_back(std::move(lines));
     }
     return true;
 }
@@ -186,8 +178,9 @@ int Apply(Workspace& ws, bool json) {
 
 int RunRename(const CliArguments& args) {
     FileSystem& fs = SystemFileSystem();
+    const QString cwd = WorkingFolder();
     QStringList paths;
-    if (!ResolvePaths(args, fs, paths))
+    if (!ResolvePaths(args, fs, cwd, paths))
         return kError;
 
     ListControl list;
@@ -200,7 +193,24 @@ int RunRename(const CliArguments& args) {
     ws.progress = &progress;
     ws.takenTimes = ReadTakenTimes;  // as the window has it
 
-    AddBatch(ws, paths);
+    if (args.fromFiles.isEmpty()) {
+        AddBatch(ws, paths);
+    } else {
+        std::vector<std::unique_ptr<PathListLines>> lists;
+        {
+            ProgressTicker ticker(ws.progress);
+            if (!OpenLists(args, ticker, lists))
+                return kError;
+        }
+        std::size_t at = 0;
+        const auto nextLine = [&](QString* line) {
+            for (; at < lists.size(); ++at)
+                if (lists[at]->Next(line))
+                    return true;
+            return false;
+        };
+        AddPathLines(ws, nextLine, {args.nulSeparated, cwd}, paths);
+    }
     if (PrintMessages(prompts))
         return kError;  // something could not be added: the list is not what was asked
     // A step that ended in a message was refused; a closing count is only told.

@@ -9,6 +9,7 @@
 #include "NativePath.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "RenameEngine.h"
 #include "RenameReport.h"
 #include "RowMoves.h"
@@ -17,13 +18,19 @@
 
 namespace {
 
-void ReportUnreadable(Workspace& ws, const QString& path, const Journal& j) {
+void ReportUnreadable(Workspace& ws, const QString& path, const QString& problem) {
     ws.prompts.MessageBox(
         QStringLiteral(
             "변경 기록을 읽을 수 없어 되돌리지 않았습니다. 아무것도 바꾸지 않았습니다.\n%1\n%2")
-            .arg(DisplayPath(path), j.problem),
+            .arg(DisplayPath(path), problem),
         Buttons::Ok);
     JournalStore::SetAside(path);
+}
+
+// A journal's place that holds what cannot be a journal (a link, a file far
+// too large): said once, then set aside. One gone meanwhile is no matter.
+bool Unusable(int openError) {
+    return openError != 0 && openError != ENOENT && openError != EWOULDBLOCK;
 }
 
 UndoReport RunUndo(Workspace& ws, JournalFile& file, const Journal& j, UndoPlan& plan) {
@@ -77,12 +84,16 @@ UndoReport UndoLastApply(Workspace& ws, const QString& journalFolder) {
                 Buttons::Ok);
             return {};
         }
+        if (Unusable(error)) {
+            ReportUnreadable(ws, path, ReadProblem(error));
+            return {};
+        }
         if (error)
             continue;  // gone meanwhile
         const Journal j = ReadJournal(file.ReadAll());
         if (!j.problem.isEmpty()) {
             file.Close();
-            ReportUnreadable(ws, path, j);
+            ReportUnreadable(ws, path, j.problem);
             return {};
         }
         if (j.undoEnded)
@@ -109,12 +120,15 @@ void RecoverUnfinishedApplies(Workspace& ws, const QString& journalFolder) {
     const JournalStore store(journalFolder);
     for (const QString& path : store.Journals()) {
         JournalFile file;
-        if (file.Open(path) != 0)
+        if (const int error = file.Open(path); error != 0) {
+            if (Unusable(error))
+                ReportUnreadable(ws, path, ReadProblem(error));
             continue;
+        }
         const Journal j = ReadJournal(file.ReadAll());
         if (!j.problem.isEmpty()) {
             file.Close();
-            ReportUnreadable(ws, path, j);
+            ReportUnreadable(ws, path, j.problem);
             continue;
         }
         const bool applyCut = !j.ended, undoCut = j.undoBegan && !j.undoEnded;

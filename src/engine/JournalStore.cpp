@@ -88,8 +88,8 @@ void JournalStore::Prune() const {
     for (size_t i = kKept; i < existing.size(); ++i) {
         const QString path = m_folder + u'/' + existing[i].second;
         JournalFile probe;
-        if (probe.Open(path) == EWOULDBLOCK)
-            continue;  // another running program is still writing it
+        if (probe.Open(path) != 0)
+            continue;  // another running program is still writing it, or no journal at all
         const Journal j = ReadJournal(probe.ReadAll());
         if (j.problem.isEmpty() && (!j.ended || (j.undoBegan && !j.undoEnded)))
             continue;  // a crash cut it short: it waits for its recovery

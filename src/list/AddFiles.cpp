@@ -234,6 +234,11 @@ struct Found {
     FileStat st;
 };
 
+// The last part of a path, less trailing separators.
+QStringView LastPart(const QString& path) {
+    return QStringView(path).mid(path.lastIndexOf(kPathSeparator) + 1);
+}
+
 std::optional<Found> Find(Workspace& ws, const QString& given) {
     const QString path = NormalizedPath(given);
     if (path.isEmpty())
@@ -241,19 +246,51 @@ std::optional<Found> Find(Workspace& ws, const QString& given) {
     const std::optional<FileStat> st = ws.fs.Stat(path);
     if (!st)
         return std::nullopt;
-    return Found{ws.fs.ResolveFolderPart(path), *st};
+    // "dir/." and "dir/.." are the folders they name, never entries called
+    // "." or ".." that a rename would then try to move.
+    Found found{ws.fs.ResolveFolderPart(path), *st};
+    const QStringView last = LastPart(found.path);
+    if (last == u"." || last == u"..")
+        return std::nullopt;
+    return found;
 }
 
-// A line of a path list as written (less its line end), else trimmed.
-std::optional<Found> FindLine(Workspace& ws, QString line) {
-    if (line.endsWith(u'\r'))
+// True when `folder` is `base` or a folder above it. Both are whole paths
+// with their links resolved, so that the text tells.
+bool HoldsBase(const QString& folder, const QString& base) {
+    if ((folder.size() == 1 && folder[0] == kPathSeparator) || folder == base)
+        return true;
+    return base.startsWith(folder) && base.size() > folder.size() &&
+           base[folder.size()] == kPathSeparator;
+}
+
+// A line of a path list as written (less its line end), else trimmed; a
+// relative one lies below rules.relativeTo when that is given. `*reason`
+// says why a line that names something is not taken.
+std::optional<Found> FindLine(Workspace& ws, QString line, const PathLineRules& rules,
+                              QString* reason) {
+    if (!rules.exact && line.endsWith(u'\r'))
         line.chop(1);
-    if (std::optional<Found> exact = Find(ws, line))
-        return exact;
-    const QString trimmed = line.trimmed();
-    if (trimmed == line)
+    const auto placed = [&](const QString& text) {
+        if (text.startsWith(kPathSeparator) || rules.relativeTo.isEmpty() || text.isEmpty())
+            return text;
+        return rules.relativeTo.endsWith(kPathSeparator) ? rules.relativeTo + text
+                                                         : rules.relativeTo + kPathSeparator + text;
+    };
+    std::optional<Found> found = Find(ws, placed(line));
+    if (!found && !rules.exact) {
+        const QString trimmed = line.trimmed();
+        if (trimmed != line)
+            found = Find(ws, placed(trimmed));
+    }
+    // A list read against a working folder never adds that folder or one
+    // above it: a line gone wrong would take in every file below.
+    if (found && found->st.isFolder && !rules.relativeTo.isEmpty() &&
+        HoldsBase(found->path, rules.relativeTo)) {
+        *reason = QStringLiteral("작업 폴더나 그 위의 폴더");
         return std::nullopt;
-    return Find(ws, trimmed);
+    }
+    return found;
 }
 
 void ShowSkipped(Workspace& ws, const Batch& batch) {
@@ -283,8 +320,10 @@ void ReadDetailsIfShown(Workspace& ws, Batch& batch) {
 }
 
 // The paths of a batch, one at a time: false when there are no more; else
-// `*found` tells what the path `*given` names, if anything.
-using PathSource = std::function<bool(QString* given, std::optional<Found>* found)>;
+// `*found` tells what the path `*given` names, if anything, and `*reason`
+// may say why it is not taken. An empty `*given` is a blank line: no path.
+using PathSource =
+    std::function<bool(QString* given, std::optional<Found>* found, QString* reason)>;
 
 // `count`: how many paths come, -1 when not known beforehand. `nameMissing`:
 // paths that name nothing are reported with the others not added.
@@ -318,12 +357,13 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
         return listedSet->contains(FoldAsciiCase(path));
     };
 
-    QString given;
+    QString given, reason;
     std::optional<Found> found;
-    while (batch.Going() && next(&given, &found)) {
+    while (batch.Going() && next(&given, &found, &reason)) {
         if (!found) {
-            if (nameMissing)
-                batch.Skip(given, QStringLiteral("찾을 수 없음"));
+            if (nameMissing && !given.isEmpty())
+                batch.Skip(given, reason.isEmpty() ? QStringLiteral("찾을 수 없음") : reason);
+            reason.clear();
             continue;
         }
         if (rows > 0 && alreadyListed(found->path))
@@ -362,7 +402,7 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
 
 void AddBatch(Workspace& ws, const QStringList& paths) {
     qsizetype i = 0;
-    const auto next = [&](QString* given, std::optional<Found>* found) {
+    const auto next = [&](QString* given, std::optional<Found>* found, QString*) {
         if (i == paths.size())
             return false;
         *given = paths[i++];
@@ -372,12 +412,23 @@ void AddBatch(Workspace& ws, const QStringList& paths) {
     AddFound(ws, paths.size(), next, false);
 }
 
-void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine) {
-    const auto next = [&](QString* given, std::optional<Found>* found) {
+void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
+                  const PathLineRules& rules, const QStringList& paths) {
+    qsizetype i = 0;
+    const auto next = [&](QString* given, std::optional<Found>* found, QString* reason) {
+        if (i < paths.size()) {
+            *given = paths[i++];
+            *found = Find(ws, *given);
+            return true;
+        }
         if (!nextLine(given))
             return false;
-        *found = FindLine(ws, *given);
-        if (!*found && given->endsWith(u'\r'))
+        if (given->isEmpty()) {
+            *found = std::nullopt;  // a blank line, left out
+            return true;
+        }
+        *found = FindLine(ws, *given, rules, reason);
+        if (!*found && !rules.exact && given->endsWith(u'\r'))
             given->chop(1);  // named without its line end
         return true;
     };

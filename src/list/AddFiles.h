@@ -9,10 +9,23 @@ struct Workspace;
 // as an entry of its own or by every file below it (asked once per batch),
 // paths already listed skipped. The new rows come at the end in full-path order.
 void AddBatch(Workspace& ws, const QStringList& paths);
+// How the lines of a path list are taken.
+struct PathLineRules {
+    // NUL-separated records: taken exactly as written, never trimmed.
+    bool exact = false;
+    // A whole folder path with its links resolved (the command line's working
+    // folder): relative lines lie below it, and no line may add it or a
+    // folder above it. Empty: relative lines name nothing (the window).
+    QString relativeTo;
+};
 // The same for the lines of a path list, read one at a time from `nextLine`
-// (false when there are no more): each line is taken exactly as written
-// first; only when no such item exists is its trimmed form tried. Lines that
-// name nothing are counted and the first few named afterwards.
-void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine);
+// (false when there are no more; an empty line is a blank line and is left
+// out): each line is taken exactly as written first; only when no such item
+// exists is its trimmed form tried. Lines that name nothing are counted and
+// the first few named afterwards. `paths`, given beside the list (the
+// command line's arguments), come first in the same batch, taken as AddBatch
+// takes them.
+void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
+                  const PathLineRules& rules = {}, const QStringList& paths = {});
 // "경로목록에 파일 추가하기": picks files in the open dialog and adds them.
 void OnAddFiles(Workspace& ws);

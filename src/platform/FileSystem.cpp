@@ -459,6 +459,15 @@ QString PosixFileSystem::ResolveFolderPart(const QString& path) {
     QByteArray folder, name;
     if (!SplitPath(EncodeNativePath(path), &folder, &name))
         return path;
+    if (name == "." || name == "..") {
+        // A dot names a folder by way of its parent: the whole path is that folder.
+        char* real = ::realpath(EncodeNativePath(path).constData(), nullptr);
+        if (!real)
+            return path;
+        const QString resolved = DecodeNativePath(QByteArrayView(real));
+        ::free(real);
+        return resolved;
+    }
     char* real = ::realpath(folder.constData(), nullptr);
     if (!real)
         return path;

@@ -103,8 +103,9 @@ class FileSystem {
                            MoveNotes* notes = nullptr);
 
     // `path` with every symbolic link in its folder part resolved (the last
-    // component is kept as it is), so that later moves can refuse links on
-    // the way; the path unchanged when it cannot be resolved.
+    // component is kept as it is, but for "." or "..": then the whole path is
+    // the folder they name), so that later moves can refuse links on the way;
+    // the path unchanged when it cannot be resolved.
     virtual QString ResolveFolderPart(const QString& path) { return path; }
 };
 

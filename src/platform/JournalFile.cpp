@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+#include <algorithm>
 #include <cerrno>
 
 #include "NativePath.h"
 #include "PathPieces.h"
+#include "RegularFile.h"
 
 JournalFile::~JournalFile() {
     Close();
@@ -44,9 +46,19 @@ int JournalFile::Create(const QString& path) {
 int JournalFile::Open(const QString& path) {
     Close();
     m_path = path;
-    m_fd = ::open(EncodeNativePath(path).constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK until it is known to be a regular file: a FIFO or a device
+    // put in a journal's place must neither block nor be read without end.
+    m_fd = ::open(EncodeNativePath(path).constData(),
+                  O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0)
         return errno;
+    int error = CheckRegularFile(m_fd, kMaxJournalBytes);
+    if (error == 0 && ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
+        Close();
+        return error;
+    }
     return LockOrClose(m_fd);
 }
 
@@ -94,8 +106,9 @@ int JournalFile::SyncFolder() {
 QByteArray JournalFile::ReadAll() {
     QByteArray all;
     char buffer[1 << 16];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
+    for (off_t at = 0; at < kMaxJournalBytes;) {
+        const ssize_t n =
+            ::pread(m_fd, buffer, std::min<off_t>(sizeof buffer, kMaxJournalBytes - at), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -103,6 +116,7 @@ QByteArray JournalFile::ReadAll() {
         all.append(buffer, n);
         at += n;
     }
+    return all;  // the rest, past the limit, is no journal this program wrote
 }
 
 QString DefaultJournalFolder() {

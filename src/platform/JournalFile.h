@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest journal read: well above any plan (one record holds at most
+// 256 MiB) and the moves done after it.
+inline constexpr qint64 kMaxJournalBytes = qint64{2} << 30;
+
 // One journal file on disk: created exclusively or opened for appending, held
 // with an exclusive lock while open so that a second running program leaves
 // it alone, written by appending only, and made durable on request. Virtual
@@ -17,7 +21,9 @@ class JournalFile {
     // Creates `path`, which must not exist yet. 0 or an errno value.
     virtual int Create(const QString& path);
     // Opens an existing file for reading and appending; EWOULDBLOCK when
-    // another process holds it.
+    // another process holds it. Only a regular file of at most
+    // kMaxJournalBytes is opened, else kNotRegularFile or kFileTooLarge
+    // (RegularFile.h; ReadProblem says them in Korean); ELOOP for a link.
     virtual int Open(const QString& path);
     // Appends all of `bytes`. 0 or an errno value.
     virtual int Append(const QByteArray& bytes);
@@ -28,7 +34,7 @@ class JournalFile {
     virtual int Sync();
     // Makes the file's own entry in its folder durable (after Create).
     virtual int SyncFolder();
-    // The whole content, from the start.
+    // The whole content, from the start, at most kMaxJournalBytes.
     virtual QByteArray ReadAll();
     void Close();
     bool IsOpen() const { return m_fd >= 0; }

@@ -9,6 +9,7 @@
 #include "FailureReason.h"
 #include "NativePath.h"
 #include "PresetJson.h"
+#include "RegularFile.h"
 
 namespace {
 const QString kSuffix = QStringLiteral(".json");
@@ -87,13 +88,13 @@ bool PresetStore::Remove(const QString& name) const {
 
 LoadedPreset LoadPresetFile(const QString& path) {
     LoadedPreset loaded;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        loaded.problem = QStringLiteral("프리셋 파일을 열 수 없습니다.\n%1\n%2")
-                             .arg(DisplayPath(path), file.errorString());
+    QByteArray bytes;
+    if (const int error = ReadRegularFile(path, kMaxPresetBytes, &bytes)) {
+        loaded.problem = QStringLiteral("프리셋 파일을 읽을 수 없습니다.\n%1\n%2")
+                             .arg(DisplayPath(path), ReadProblem(error));
         return loaded;
     }
-    ParsedPreset parsed = PresetFromJson(file.readAll());
+    ParsedPreset parsed = PresetFromJson(bytes);
     if (!parsed.problem.isEmpty()) {
         loaded.problem =
             QStringLiteral("프리셋 파일이 올바르지 않아 아무것도 실행하지 않았습니다.\n%1\n%2")

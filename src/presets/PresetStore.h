@@ -34,5 +34,8 @@ struct LoadedPreset {
     StepSequence steps;
     QString problem;  // not empty: the file cannot be used, in Korean
 };
-// A preset file, read and checked whole.
+// The largest preset file read: a preset is a few steps of a few answers.
+inline constexpr qint64 kMaxPresetBytes = qint64{1} << 20;
+// A preset file, read and checked whole: a regular file of at most
+// kMaxPresetBytes only, so that a FIFO or a link to a device is refused.
 LoadedPreset LoadPresetFile(const QString& path);

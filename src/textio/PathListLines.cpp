@@ -1,32 +1,76 @@
 #include "PathListLines.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 
 #include "NativePath.h"
 #include "Progress.h"
+#include "RegularFile.h"
 
 namespace {
 // The UTF-8 check reads this much between two looks at the progress box.
 constexpr std::int64_t kCheckChunk = std::int64_t{1} << 20;
 }  // namespace
 
-bool PathListLines::Open(const QString& path, ProgressTicker& ticker) {
-    // Only a regular file is opened: a FIFO or a device would block or never end.
-    struct stat st;
-    if (::stat(EncodeNativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
-        return false;
+bool PathListLines::Fail(const QString& name, int error) {
+    m_problem = QStringLiteral("경로 목록을 읽을 수 없습니다: %1 (%2)")
+                    .arg(DisplayPath(name), ReadProblem(error));
+    return false;
+}
+
+bool PathListLines::Open(const QString& path, ProgressTicker& ticker, Records records) {
+    int error = 0;
+    const int fd = OpenRegularFile(path, kMaxListFileBytes, &error);
+    if (fd < 0)
+        return Fail(path, error);
+    if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(path, EIO);
+    }
     const std::int64_t size = m_file.size();
-    if (size <= 2)
-        return true;  // two bytes or fewer give no text
-    m_data = reinterpret_cast<const char*>(m_file.map(0, size));
-    if (!m_data)
-        return false;
+    if (size > 0) {
+        m_data = reinterpret_cast<const char*>(m_file.map(0, size));
+        if (!m_data)
+            return Fail(path, ENOMEM);
+    }
     m_end = size;
+    return Start(ticker, records);
+}
+
+bool PathListLines::OpenStream(int fd, const QString& name, ProgressTicker& ticker,
+                               Records records) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Fail(name, errno);
+        if (n == 0)
+            break;
+        if (m_stream.size() + n > kMaxListFileBytes)
+            return Fail(name, kFileTooLarge);
+        m_stream.append(buffer, n);
+        if (!ticker.Tick(m_stream.size(), 0, [] { return QStringLiteral("경로목록 읽는 중..."); }))
+            return false;
+    }
+    m_data = m_stream.constData();
+    m_end = m_stream.size();
+    return Start(ticker, records);
+}
+
+bool PathListLines::Start(ProgressTicker& ticker, Records records) {
+    const std::int64_t size = m_end;
+    if (records == Records::NulSeparated) {
+        m_kind = Kind::Native;
+        return true;
+    }
+    if (size <= 2) {
+        m_end = 0;
+        return true;  // two bytes or fewer give no text
+    }
     if (static_cast<unsigned char>(m_data[0]) == 0xff &&
         static_cast<unsigned char>(m_data[1]) == 0xfe) {
         m_kind = Kind::Utf16;
@@ -88,12 +132,15 @@ bool PathListLines::NextLine(QString* line) {
         }
         return true;
     }
+    const char end = m_kind == Kind::Native ? '\0' : '\n';
     const char* begin = m_data + m_at;
-    const void* newline = std::memchr(begin, '\n', m_end - m_at);
+    const void* newline = std::memchr(begin, end, m_end - m_at);
     const std::int64_t length = newline ? static_cast<const char*>(newline) - begin : m_end - m_at;
     const QByteArrayView bytes(begin, length);
     m_at += length + (newline ? 1 : 0);
-    if (m_kind == Kind::Utf8)
+    if (m_kind == Kind::Native)
+        *line = DecodeNativePath(bytes);
+    else if (m_kind == Kind::Utf8)
         *line = QString::fromUtf8(bytes);
     else
         *line = m_korean.isValid() ? m_korean.decode(bytes) : QString::fromLatin1(bytes);
@@ -101,10 +148,12 @@ bool PathListLines::NextLine(QString* line) {
 }
 
 bool PathListLines::Next(QString* line) {
-    while (NextLine(line)) {
-        line->remove(QChar(0xfeff));  // a byte-order mark inside the text is no part of a name
-        if (!line->trimmed().isEmpty())
-            return true;
-    }
-    return false;
+    if (!NextLine(line))
+        return false;
+    if (m_kind == Kind::Native)
+        return true;              // a record is a path's bytes: nothing in it is dropped
+    line->remove(QChar(0xfeff));  // a byte-order mark inside the text is no part of a name
+    if (line->trimmed().isEmpty())
+        line->clear();
+    return true;
 }

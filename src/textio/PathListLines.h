@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
@@ -7,31 +8,53 @@
 
 class ProgressTicker;
 
-// The lines of a path list file, read one at a time from the file mapped
-// into memory: a list of millions of lines never lies in memory as text.
-// Decoded as DecodeTextFile would decode the whole file; lines empty or
-// blank are left out, a byte-order mark inside a line is dropped, and each
-// line keeps its blanks and a CR before its line end.
+// The largest text file of names or paths the program reads.
+inline constexpr qint64 kMaxListFileBytes = qint64{512} * 1024 * 1024;
+
+// The one reader of path lists, for the window and the command line alike.
+// Only a regular file within kMaxListFileBytes is read (a FIFO would block, a
+// link to /dev/zero never end); it is mapped into memory and read a line at a
+// time, so a list of millions of lines never lies in memory as text.
+//
+// Lines: decoded as DecodeTextFile would decode the whole file; a byte-order
+// mark inside a line is dropped, and each line keeps its blanks and a CR
+// before its line end. NUL-separated records: each record is a path's exact
+// bytes, nothing decoded as text, nothing trimmed.
 class PathListLines {
   public:
-    // False when the file cannot be opened and mapped. `ticker` hears of the
-    // pass that tells UTF-8 from CP949 and may stop it (then false as well).
-    bool Open(const QString& path, ProgressTicker& ticker);
-    // The next line; false when there are no more.
+    enum class Records { Lines, NulSeparated };
+    // False when the file cannot be used (Problem() says why) or the pass
+    // that tells UTF-8 from CP949 was stopped through `ticker`.
+    bool Open(const QString& path, ProgressTicker& ticker, Records records = Records::Lines);
+    // The same for what a stream gives (standard input), read whole first,
+    // within the same limit.
+    bool OpenStream(int fd, const QString& name, ProgressTicker& ticker,
+                    Records records = Records::Lines);
+    // Why the list could not be read, naming it, in Korean; empty when it was
+    // read or the reading was stopped.
+    const QString& Problem() const { return m_problem; }
+    // The next line; false when there are no more. A blank line (nothing but
+    // blanks, or an empty record) comes as an empty text: it names nothing
+    // and is no path, and the caller keeps answering while a list of nothing
+    // but blank lines goes by.
     bool Next(QString* line);
     // How far the reading has come, in bytes.
     std::int64_t Position() const { return m_at; }
     std::int64_t Size() const { return m_end; }
 
   private:
-    enum class Kind { Utf16, Utf8, Korean };
+    enum class Kind { Utf16, Utf8, Korean, Native };
+    bool Start(ProgressTicker& ticker, Records records);
     bool NextLine(QString* line);
     bool IsUtf8(ProgressTicker& ticker);
+    bool Fail(const QString& name, int error);
 
     QFile m_file;
+    QByteArray m_stream;  // what a stream gave
     const char* m_data = nullptr;
     std::int64_t m_at = 0;
     std::int64_t m_end = 0;
     Kind m_kind = Kind::Utf8;
     QStringDecoder m_korean;
+    QString m_problem;
 };

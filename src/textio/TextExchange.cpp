@@ -1,8 +1,6 @@
 #include "TextExchange.h"
 
-#include <sys/stat.h>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "AddFiles.h"
@@ -12,6 +10,7 @@
 #include "PathListLines.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "TextFormat.h"
 #include "Workspace.h"
 
@@ -35,19 +34,13 @@ bool WriteTextFile(const QString& path, const QString& text) {
     return file.commit();
 }
 
-ReadResult ReadTextFile(const QString& path, QString* text) {
-    // Only a regular file is opened: a FIFO or a device would block or never end.
-    struct stat st;
-    if (::stat(EncodeNativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return ReadResult::CannotOpen;
-    if (st.st_size > kMaxListFileBytes)
-        return ReadResult::TooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::CannotOpen;
-    const QByteArray bytes = file.read(kMaxListFileBytes + 1);
-    if (bytes.size() > kMaxListFileBytes)
-        return ReadResult::TooLarge;
+ReadResult ReadTextFile(const QString& path, QString* text, int* error) {
+    QByteArray bytes;
+    const int problem = ReadRegularFile(path, kMaxListFileBytes, &bytes);
+    if (error)
+        *error = problem;
+    if (problem != 0)
+        return problem == kFileTooLarge ? ReadResult::TooLarge : ReadResult::CannotOpen;
     if (bytes.size() > 2)
         *text = DecodeTextFile(bytes);
     return ReadResult::Read;
@@ -116,11 +109,20 @@ std::optional<QString> LoadText(Workspace& ws, const QString& title) {
     if (!files || files->isEmpty())
         return std::nullopt;
     QString text;
-    if (ReadTextFile(files->front(), &text) == ReadResult::TooLarge) {
-        Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1").arg(files->front()));
-        return std::nullopt;
+    int error = 0;
+    switch (ReadTextFile(files->front(), &text, &error)) {
+        case ReadResult::Read:
+            return text;
+        case ReadResult::TooLarge:
+            Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1")
+                         .arg(DisplayPath(files->front())));
+            return std::nullopt;
+        case ReadResult::CannotOpen:
+            Tell(ws, QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)")
+                         .arg(DisplayPath(files->front()), ReadProblem(error)));
+            return std::nullopt;
     }
-    return text;
+    return std::nullopt;
 }
 
 std::optional<QStringList> LoadLines(Workspace& ws, const QString& title) {
@@ -152,16 +154,14 @@ void OnLoadPaths(Workspace& ws) {
         ws.prompts.OpenFiles(QStringLiteral("파일에서 경로목록 읽어 추가하기"), kTextFilter, false);
     if (!files || files->isEmpty())
         return;
-    const QString& path = files->front();
-    if (QFileInfo(path).size() > kMaxListFileBytes) {
-        Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1").arg(path));
-        return;
-    }
     // Read a line at a time while the paths are added, under the progress
     // box and its Stop: a list of millions of lines is never whole in memory.
     ProgressTicker ticker(ws.progress);
     PathListLines lines;
-    if (!lines.Open(path, ticker))
+    if (!lines.Open(files->front(), ticker)) {
+        if (!lines.Problem().isEmpty())
+            Tell(ws, lines.Problem());
         return;
+    }
     AddPathLines(ws, [&](QString* line) { return lines.Next(line); });
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "PathListLines.h"
+
 struct Workspace;
 
 enum ExportMode { CopyNames = 0, SaveNames = 1, CopyPaths = 2, SavePaths = 3 };
@@ -19,6 +21,6 @@ void OnLoadPaths(Workspace& ws);
 bool WriteTextFile(const QString& path, const QString& text);
 
 enum class ReadResult { Read, CannotOpen, TooLarge };
-// Reads a text file into `text`, refusing what cannot be a list.
-ReadResult ReadTextFile(const QString& path, QString* text);
-inline constexpr qint64 kMaxListFileBytes = qint64{512} * 1024 * 1024;
+// Reads a text file into `text`, refusing what cannot be a list: a regular
+// file of at most kMaxListFileBytes only. `*error`: why not, for ReadProblem.
+ReadResult ReadTextFile(const QString& path, QString* text, int* error = nullptr);

@@ -9,7 +9,8 @@ QList<QByteArray> CliRun::Lines() const {
     return lines;
 }
 
-CliRun RunCli(const QStringList& args, const QByteArray& input, const QString& workingFolder) {
+CliRun RunCli(const QStringList& args, const QByteArray& input, const QString& workingFolder,
+              int timeoutMs) {
     QProcess process;
     process.setProgram(QStringLiteral(MORVANTIX_CLI));
     process.setArguments(args);
@@ -20,8 +21,14 @@ CliRun RunCli(const QStringList& args, const QByteArray& input, const QString& w
     process.waitForStarted(-1);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(-1);
+    const bool finished = process.waitForFinished(timeoutMs);
     CliRun run;
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(-1);
+        run.status = -2;
+        return run;
+    }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

@@ -13,5 +13,7 @@ struct CliRun {
     QList<QByteArray> Lines() const;
 };
 
+// `timeoutMs`: a run that takes longer is killed and its status is -2 (a
+// reader that blocks fails its test rather than hanging it).
 CliRun RunCli(const QStringList& args, const QByteArray& input = {},
-              const QString& workingFolder = {});
+              const QString& workingFolder = {}, int timeoutMs = -1);

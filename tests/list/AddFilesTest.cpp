@@ -338,4 +338,23 @@ TEST(AddBatch, SpecialFilesAreEntriesAndNeverOpened) {
     EXPECT_EQ(Paths(t),
               QStringList({"/dev/null", d / "dir/pipe", d / "dir/pipe", d / "dir/socket"}));
 }
+
+// A path ending in "." or ".." (with separators after it or not) is the
+// folder it names, wherever the path comes from.
+TEST(AddBatch, DotsAtTheEndMeanTheFolderTheyName) {
+    TestDir d;
+    d.File("album/a.txt");
+    d.File("album/sub/b.txt");
+    for (const QString& given : {d / "album/.", d / "album/./", d / "album/.//", d / "album/sub/..",
+                                 d / "album/sub/../"}) {
+        SCOPED_TRACE(given.toStdString());
+        TestWorkspace t;
+        t.prompts.messageAnswers = {IDYES};  // the folders themselves
+        AddBatch(t.ws, {given});
+        ASSERT_EQ(t.list.GetItemCount(), 1);
+        EXPECT_EQ(t.list.GetItemData(0)->path, d / "album");
+        EXPECT_TRUE(t.list.GetItemData(0)->isFolder);
+    }
+}
+
 }  // namespace

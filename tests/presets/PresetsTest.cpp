@@ -1,6 +1,7 @@
 // Steps recorded from the commands, written to preset files and run again.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 
@@ -239,6 +240,34 @@ TEST(PresetFiles, TheFolderFollowsXdgDataHome) {
     qputenv("XDG_DATA_HOME", "relative");
     EXPECT_TRUE(DefaultPresetFolder().endsWith(U("/.local/share/morvantix/presets")));
     qunsetenv("XDG_DATA_HOME");
+}
+
+// Only a regular file within the limit is read: a FIFO would block, a link
+// to /dev/zero never end. Each refusal names the file and says why in Korean.
+TEST(PresetFiles, WhatIsNoPresetFileIsRefusedAtOnceWithAKoreanReason) {
+    TestDir d;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d / "fifo.json").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", d / "zero.json"));
+    d.SizedFile("huge.json", kMaxPresetBytes + 1);
+    d.File("damaged.json", "{\"version\": 1, \"steps\": [{\"comm");
+    d.Folder("folder.json");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"fifo.json", "일반 파일이 아님"},       {"zero.json", "일반 파일이 아님"},
+                 {"huge.json", "파일이 너무 큼"},         {"damaged.json", "손상"},
+                 {"folder.json", "파일이 아니라 폴더임"}, {"missing.json", "찾을 수 없음"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadedPreset loaded = LoadPresetFile(d / U(c.name));
+        EXPECT_TRUE(loaded.steps.empty());
+        EXPECT_TRUE(loaded.problem.startsWith(U("프리셋 파일"))) << loaded.problem.toStdString();
+        EXPECT_TRUE(loaded.problem.contains(d / U(c.name)));
+        EXPECT_TRUE(loaded.problem.contains(U(c.reason))) << loaded.problem.toStdString();
+    }
+    // Just within the limit is read (and then judged by what it holds).
+    d.File("big.json", "{\"version\": 1, \"steps\": []}" + QByteArray(kMaxPresetBytes - 29, ' '));
+    EXPECT_TRUE(LoadPresetFile(d / "big.json").problem.isEmpty());
 }
 
 }  // namespace

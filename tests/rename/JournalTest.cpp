@@ -2,8 +2,11 @@
 // point of an apply, after which every original name can be had back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 #include "ApplyJournal.h"
 #include "Columns.h"
@@ -11,6 +14,7 @@
 #include "JournalFormat.h"
 #include "NativePath.h"
 #include "PathPieces.h"
+#include "RegularFile.h"
 #include "RenamePlan.h"
 #include "UndoApply.h"
 
@@ -431,4 +435,52 @@ TEST(CrashSafety, LeavingThingsAsTheyAreClosesTheJournalAndUndoStillWorks) {
     EXPECT_EQ(UndoLastApply(fresh.ws, scene.Folder()).undone, 4);
     EXPECT_EQ(scene.p.dir.Snapshot(), scene.before);
 }
+
+// Only a regular file within the limit is a journal: a FIFO in a journal's
+// place neither blocks nor is read, a link is not followed, a file far too
+// large is said once in Korean and set aside.
+TEST_F(Journals, WhatIsNoJournalFileIsNeitherWaitedOnNorRead) {
+    QDir().mkpath(Folder());
+    const QString fifo = Folder() + "/apply-000000000003.journal";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = Folder() + "/apply-000000000002.journal";
+    {
+        QFile target(state / "elsewhere");
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(state / "elsewhere", link));
+    const QString huge = Folder() + "/apply-000000000001.journal";
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxJournalBytes + 1));  // sparse: no disk taken
+    }
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {{fifo, kNotRegularFile}, {link, ELOOP}, {huge, kFileTooLarge}, {Folder(), EISDIR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        JournalFile file;
+        EXPECT_EQ(file.Open(c.path), c.error);
+        EXPECT_FALSE(file.IsOpen());
+    }
+
+    RenamePlan p({"a.txt"});
+    p.prompts.messageAnswers = {IDOK};
+    EXPECT_FALSE(UndoLastApply(p.ws, Folder()).attempted);
+    EXPECT_TRUE(p.Report().startsWith(U("변경 기록을 읽을 수 없어 되돌리지 않았습니다.")))
+        << p.Report().toStdString();
+    EXPECT_TRUE(p.Report().contains(U("심볼릭 링크"))) << p.Report().toStdString();
+    p.prompts.messageAnswers = {IDOK};
+    UndoLastApply(p.ws, Folder());
+    EXPECT_TRUE(p.Report().contains(U("파일이 너무 큼"))) << p.Report().toStdString();
+    EXPECT_TRUE(QFile::exists(huge + ".damaged"));
+    p.prompts.messageAnswers = {IDOK};
+    UndoLastApply(p.ws, Folder());
+    EXPECT_EQ(p.Report(), U("되돌릴 변경이 없습니다."));
+    RecoverUnfinishedApplies(p.ws, Folder());  // the FIFO is passed over, never waited on
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+}
+
 }  // namespace

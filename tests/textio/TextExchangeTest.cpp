@@ -201,4 +201,98 @@ TEST(OnLoadPaths, StoppedWhileReadingAddsNothing) {
     EXPECT_EQ(t.list.GetItemCount(), 0);
     EXPECT_TRUE(t.prompts.messages.empty());
 }
+
+// The window's door of path lists: the same hostile lists the command line
+// is tried with, through "경로목록 불러오기".
+TEST(OnLoadPaths, BlankLinesAndCrLfAddOnlyTheListedAndWhatIsNoListIsNamedInKorean) {
+    TestDir d;
+    const QString a = d.File("work/a.txt"), b = d.File("work/b.txt");
+    d.File("work/keep/c.txt");
+    struct Case {
+        const char* what;
+        QByteArray list;
+        QStringList rows;
+        const char* said;  // the one message, or empty for none
+    };
+    const QByteArray A = a.toUtf8(), B = b.toUtf8();
+    const Case cases[] = {
+        {"Windows lines, empty last line", A + "\r\n" + B + "\r\n\r\n", {"a.txt", "b.txt"}, ""},
+        {"blank lines of CR, blanks and tabs", "\r\n \r\n\t\r\n" + A + "\r\n\r\n", {"a.txt"}, ""},
+        {"UTF-16 with blank lines",
+         EncodeTextFile(a + "\r\n\r\n" + b + "\r\n\r\n"),
+         {"a.txt", "b.txt"},
+         ""},
+        {"a dot and a relative name name nothing here",
+         A + "\r\n.\r\na.txt\r\n",
+         {"a.txt"},
+         "다음 항목은 추가하지 못했습니다.\n. (찾을 수 없음)\na.txt (찾을 수 없음)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.File("list.txt", c.list);
+        TestWorkspace t;
+        t.prompts.openAnswers = {QStringList({d / "list.txt"})};
+        OnLoadPaths(t.ws);
+        EXPECT_EQ(t.Column(ColCurrentName), c.rows);
+        if (*c.said) {
+            ASSERT_EQ(t.prompts.messages.size(), 1u);
+            EXPECT_EQ(t.prompts.messages[0].text, U(c.said));
+        } else {
+            EXPECT_TRUE(t.prompts.messages.empty());
+        }
+    }
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d / "fifo").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", d / "zero.txt"));
+    d.SizedFile("huge.txt", kMaxListFileBytes + 1);
+    const struct {
+        QString path;
+        const char* reason;
+    } refused[] = {{d / "fifo", "일반 파일이 아님"},
+                   {d / "zero.txt", "일반 파일이 아님"},
+                   {d / "work", "파일이 아니라 폴더임"},
+                   {d / "missing.txt", "찾을 수 없음"},
+                   {d / "huge.txt", "파일이 너무 큼"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path.toStdString());
+        for (const bool names : {false, true}) {
+            TestWorkspace t;
+            t.prompts.openAnswers = {QStringList({r.path})};
+            names ? OnLoadNames(t.ws) : OnLoadPaths(t.ws);
+            EXPECT_EQ(t.list.GetItemCount(), 0);
+            ASSERT_EQ(t.prompts.messages.size(), 1u);
+            const QString text = t.prompts.messages[0].text;
+            // "바꿀이름 불러오기" keeps its own words for a file too large.
+            if (!(names && r.path.endsWith("huge.txt")))
+                EXPECT_TRUE(text.contains(U(r.reason))) << text.toStdString();
+            EXPECT_TRUE(text.contains(r.path)) << text.toStdString();
+        }
+    }
+}
+
+// A list of nothing but blank lines keeps the progress box answering (and
+// its Stop heard) all the way, as a list of names does.
+TEST(OnLoadPaths, BlankLinesGoByUnderTheProgressBoxToo) {
+    TestDir d;
+    const QString a = d.File("a.txt");
+    constexpr int kBlank = 300000;
+    d.File("list.txt", QByteArray(" \r\n").repeated(kBlank) + a.toUtf8() + "\r\n");
+    TestWorkspace t;
+    StoppingProgress progress(1 << 30);
+    t.ws.progress = &progress;
+    t.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    OnLoadPaths(t.ws);
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a.txt"}));
+    EXPECT_GT(progress.texts.size(), std::size_t{kBlank / 256 / 2});
+    EXPECT_TRUE(t.prompts.messages.empty());  // a blank line is no path gone missing
+
+    StoppingProgress stopping(3);
+    TestWorkspace stopped;
+    stopped.ws.progress = &stopping;
+    stopped.prompts.openAnswers = {QStringList({d / "list.txt"})};
+    OnLoadPaths(stopped.ws);
+    EXPECT_EQ(stopping.texts.size(), 3u);
+    EXPECT_EQ(stopped.list.GetItemCount(), 0);
+}
+
 }  // namespace
