@@ -25,22 +25,19 @@ bool PathListLines::Open(const QString& path, ProgressTicker& ticker, Records re
     const int fd = OpenRegularFile(path, kMaxListFileBytes, &error);
     if (fd < 0)
         return Fail(path, error);
-    if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(path, EIO);
-    }
-    const std::int64_t size = m_file.size();
-    if (size > 0) {
-        m_data = reinterpret_cast<const char*>(m_file.map(0, size));
-        if (!m_data)
-            return Fail(path, ENOMEM);
-    }
-    m_end = size;
-    return Start(ticker, records);
+    // Read, not mapped: another program cutting the list short while it is
+    // read must give a shorter list, never a fault in the reader.
+    const bool read = ReadWhole(fd, path, ticker);
+    ::close(fd);
+    return read && Start(ticker, records);
 }
 
 bool PathListLines::OpenStream(int fd, const QString& name, ProgressTicker& ticker,
                                Records records) {
+    return ReadWhole(fd, name, ticker) && Start(ticker, records);
+}
+
+bool PathListLines::ReadWhole(int fd, const QString& name, ProgressTicker& ticker) {
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -50,15 +47,15 @@ bool PathListLines::OpenStream(int fd, const QString& name, ProgressTicker& tick
             return Fail(name, errno);
         if (n == 0)
             break;
-        if (m_stream.size() + n > kMaxListFileBytes)
+        if (m_bytes.size() + n > kMaxListFileBytes)
             return Fail(name, kFileTooLarge);
-        m_stream.append(buffer, n);
-        if (!ticker.Tick(m_stream.size(), 0, [] { return QStringLiteral("경로목록 읽는 중..."); }))
+        m_bytes.append(buffer, n);
+        if (!ticker.Tick(m_bytes.size(), 0, [] { return QStringLiteral("경로목록 읽는 중..."); }))
             return false;
     }
-    m_data = m_stream.constData();
-    m_end = m_stream.size();
-    return Start(ticker, records);
+    m_data = m_bytes.constData();
+    m_end = m_bytes.size();
+    return true;
 }
 
 bool PathListLines::Start(ProgressTicker& ticker, Records records) {

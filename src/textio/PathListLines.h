@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringDecoder>
 #include <cstdint>
@@ -13,8 +12,9 @@ inline constexpr qint64 kMaxListFileBytes = qint64{512} * 1024 * 1024;
 
 // The one reader of path lists, for the window and the command line alike.
 // Only a regular file within kMaxListFileBytes is read (a FIFO would block, a
-// link to /dev/zero never end); it is mapped into memory and read a line at a
-// time, so a list of millions of lines never lies in memory as text.
+// link to /dev/zero never end); its bytes are read whole, under the progress
+// box and its Stop, and decoded a line at a time, so a list of millions of
+// lines never lies in memory as text.
 //
 // Lines: decoded as DecodeTextFile would decode the whole file; a byte-order
 // mark inside a line is dropped, and each line keeps its blanks and a CR
@@ -44,13 +44,13 @@ class PathListLines {
 
   private:
     enum class Kind { Utf16, Utf8, Korean, Native };
+    bool ReadWhole(int fd, const QString& name, ProgressTicker& ticker);
     bool Start(ProgressTicker& ticker, Records records);
     bool NextLine(QString* line);
     bool IsUtf8(ProgressTicker& ticker);
     bool Fail(const QString& name, int error);
 
-    QFile m_file;
-    QByteArray m_stream;  // what a stream gave
+    QByteArray m_bytes;  // the list as read
     const char* m_data = nullptr;
     std::int64_t m_at = 0;
     std::int64_t m_end = 0;

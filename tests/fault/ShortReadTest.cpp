@@ -13,6 +13,8 @@
 
 #include "MediaFixtures.h"
 #include "MediaReader.h"
+#include "PathListLines.h"
+#include "Progress.h"
 #include "TestDir.h"
 
 namespace {
@@ -124,3 +126,35 @@ TEST(ShortReads, AFileCutShortWhileReadIsAnEmptyRecord) {
     }
 }
 }  // namespace
+
+// A path list cut short while it is read is a shorter list: the lines that
+// came, the one cut in the middle, nothing after, and no fault.
+TEST(ShortReads, APathListCutShortIsAShorterList) {
+    if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "needs /dev/fuse and root to mount it";
+    if (!qEnvironmentVariableIsSet("MORVANTIX_PRIVATE_MOUNTS"))
+        GTEST_SKIP() << "needs a mount namespace of its own; tests/fault/run-private.sh gives one";
+    TestDir d;
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "/tmp/line" + QByteArray::number(i) + "\r\n";
+    const QString source = d / "list.txt";
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    constexpr qint64 kDelivered = 4096;  // one page, ending in the middle of a line
+    ShortReadMount cut(source, kDelivered, "list.txt", d.Folder("cut"));
+    ASSERT_TRUE(cut.Mounted());
+    ProgressTicker ticker(nullptr);
+    PathListLines lines;
+    ASSERT_TRUE(lines.Open(d / "cut/list.txt", ticker)) << qPrintable(lines.Problem());
+    QStringList read;
+    for (QString line; lines.Next(&line);)
+        read << line;
+    const QList<QByteArray> expected = text.left(kDelivered).split('\n');
+    ASSERT_EQ(read.size(), expected.size());
+    EXPECT_EQ(read.first(), QStringLiteral("/tmp/line0\r"));
+    EXPECT_EQ(read.last(), QString::fromUtf8(expected.last()));
+}
