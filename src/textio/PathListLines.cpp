@@ -50,7 +50,7 @@ bool PathListLines::ReadWhole(int fd, const QString& name, ProgressTicker& ticke
         if (m_bytes.size() + n > kMaxListFileBytes)
             return Fail(name, kFileTooLarge);
         m_bytes.append(buffer, n);
-        if (!ticker.Tick(m_bytes.size(), 0, [] { return QStringLiteral("경로목록 읽는 중..."); }))
+        if (!ticker.Poll(m_bytes.size(), 0, [] { return QStringLiteral("경로목록 읽는 중..."); }))
             return false;
     }
     m_data = m_bytes.constData();
