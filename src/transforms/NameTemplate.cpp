@@ -205,6 +205,23 @@ bool UsesField(const NameTemplate& parsed, TemplateField field) {
     return false;
 }
 
+bool ReadsFiles(const NameTemplate& parsed) {
+    for (const TemplatePart& part : parsed)
+        if (part.field)
+            switch (*part.field) {
+                case TemplateField::Name:
+                case TemplateField::Extension:
+                case TemplateField::Folder:
+                case TemplateField::Number:
+                case TemplateField::Modified:
+                case TemplateField::Created:
+                    break;
+                default:
+                    return true;
+            }
+    return false;
+}
+
 std::optional<QString> FieldText(TemplateField field, const QString& format,
                                  const FieldSource& source) {
     std::optional<QString> text = RawFieldText(field, format, source);

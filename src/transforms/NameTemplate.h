@@ -54,6 +54,9 @@ std::variant<NameTemplate, QString> ParseNameTemplate(QStringView text);
 
 // True when the template uses the field.
 bool UsesField(const NameTemplate& parsed, TemplateField field);
+// True when a field of the template is read from inside the files (a tag, the
+// date taken); names, numbers, folders and file times open no file.
+bool ReadsFiles(const NameTemplate& parsed);
 
 // What one row (or one pair of files) gives the fields. Media fields are
 // taken from the first record that has them.
