@@ -39,6 +39,14 @@ std::vector<TemplateRow> TemplateRows(Workspace& ws) {
     return rows;
 }
 
+// Where a row goes: the folders typed in the template below the item's own
+// folder, or the planned folder as it is.
+QString PlannedFolder(const ListControl& list, int row, const QString& templateFolders) {
+    if (templateFolders.isEmpty())
+        return list.GetItemText(row, ColFolder);
+    return JoinPath(PathFolder(list.GetItemData(row)->path), templateFolders);
+}
+
 // The rows as the template sees them; what their files hold is read only
 // once a template asks for it.
 struct InfoRows {
@@ -95,8 +103,8 @@ std::variant<InfoPlan, QString> PlanRows(Workspace& ws, InfoRows& info,
     std::vector<ClashRow> rows(n);
     for (int i = 0; i < n; ++i) {
         const FileEntry& entry = *list.GetItemData(i);
-        rows[i] = {list.GetItemText(i, ColFolder), result.plan.names[i], &entry.path,
-                   entry.isFolder};
+        rows[i] = {PlannedFolder(list, i, result.plan.folders[i]), result.plan.names[i],
+                   &entry.path, entry.isFolder};
     }
     const std::vector<int> numbered = NumberClashingNames(rows, disk);
     result.clashing.assign(n, false);
@@ -128,8 +136,10 @@ TemplatePreview Preview(Workspace& ws, InfoRows& info, const TemplateRequest& re
         if (names.lacking[i])
             mark +=
                 (mark.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("정보 없음");
+        const QString& folders = names.folders[i];
         preview.names.push_back(ws.list.GetItemText(int(i), ColCurrentName) +
-                                QStringLiteral("  →  ") + names.names[i] +
+                                QStringLiteral("  →  ") +
+                                (folders.isEmpty() ? QString() : folders + u'/') + names.names[i] +
                                 (mark.isEmpty() ? QString() : QStringLiteral("   (%1)").arg(mark)));
         preview.clashing.push_back(result.clashing[i]);
         preview.lacking.push_back(names.lacking[i]);
@@ -186,8 +196,13 @@ void OnNameFromInfo(Workspace& ws) {
     ListControl& list = ws.list;
     list.SetRedraw(false);
     for (int i = 0; i < list.GetItemCount(); ++i) {
+        FileEntry& entry = *list.GetItemData(i);
+        const QString& folders = names.folders[i];
+        if (!folders.isEmpty() || entry.folderFromTemplate)
+            list.SetItemText(i, ColFolder, PlannedFolder(list, i, folders));
+        entry.folderFromTemplate = !folders.isEmpty();
         list.SetItemText(i, ColNewName, names.names[i]);
-        list.GetItemData(i)->lacksInfo = names.lacking[i];
+        entry.lacksInfo = names.lacking[i];
     }
     list.SetRedraw(true);
 }

@@ -14,6 +14,7 @@ struct Group {
     std::vector<const MediaRecord*> media;  // its rows' records, in row order
     QString number;
     std::optional<QString> stem;  // made when first wanted; empty optional: keeps names
+    QString folder;               // the folders typed in the template, as made for the group
     bool made = false;
     bool lacking = false;
 };
@@ -94,6 +95,21 @@ void MakeStem(const NameTemplate& parsed, std::span<const TemplateRow> rows,
         }
         stem += text.value_or(QString());
     }
+    // The folders typed in the template; one a field left empty, or "." or
+    // "..", leaves the rows their names.
+    const qsizetype cut = stem.lastIndexOf(u'/');
+    if (cut >= 0) {
+        const QString folder = stem.left(cut);
+        for (const QStringView part : QStringView(folder).split(u'/'))
+            if (part.isEmpty() || part == u"." || part == u"..") {
+                group.lacking = true;
+                group.stem.reset();
+                group.made = true;
+                return;
+            }
+        group.folder = folder;
+        stem = stem.mid(cut + 1);
+    }
     group.stem = stem;
     group.made = true;
 }
@@ -106,6 +122,8 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
     if (const QString* error = std::get_if<QString>(&parsedOr))
         return *error;
     const NameTemplate& parsed = std::get<NameTemplate>(parsedOr);
+    if (std::optional<QString> problem = TemplateFolderProblem(parsed))
+        return *problem;
 
     std::vector<int> groupOf;
     std::vector<Group> groups = GroupRows(rows, options.pairs, groupOf);
@@ -116,6 +134,7 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
     const size_t named =
         options.nameLimit < 0 ? rows.size() : std::min(rows.size(), size_t(options.nameLimit));
     plan.names.reserve(named);
+    plan.folders.reserve(named);
     plan.lacking.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         Group& group = groups[groupOf[i]];
@@ -130,6 +149,7 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
             plan.names.push_back(row.name);
         else
             plan.names.push_back(*group.stem + SplitName(row.name, row.isFolder).extension);
+        plan.folders.push_back(group.stem ? group.folder : QString());
     }
     return plan;
 }

@@ -42,7 +42,10 @@ struct TemplateOptions {
 
 struct TemplatePlan {
     std::vector<QString> names;  // one per row (the first nameLimit rows)
-    std::vector<bool> lacking;   // one per row: a field was missing
+    // One per named row: the folders typed in the template ("2024/05"), to be
+    // below the item's own folder; empty when none.
+    std::vector<QString> folders;
+    std::vector<bool> lacking;  // one per row: a field was missing
     int lackingRows = 0;
 };
 
