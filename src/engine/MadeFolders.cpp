@@ -1,5 +1,6 @@
 #include "MadeFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "FileSystem.h"
@@ -8,13 +9,16 @@
 
 int MakeTargetFolders(FileSystem& fs, RenameLog* log, int index, const QString& from,
                       const QString& to) {
-    const QString source = PathFolder(from), target = PathFolder(to);
-    if (target.size() <= source.size() + 1 || target[source.size()] != kPathSeparator ||
-        !target.startsWith(source))
+    // Looked at in place first: nearly every step stays in its folder or goes beside it.
+    const qsizetype sourceEnd = std::max<qsizetype>(LastSeparatorAt(from), 0);
+    const qsizetype targetEnd = std::max<qsizetype>(LastSeparatorAt(to), 0);
+    if (targetEnd <= sourceEnd + 1 || to[sourceEnd] != kPathSeparator ||
+        QStringView(to).left(sourceEnd) != QStringView(from).left(sourceEnd))
         return 0;
+    const QString target = to.left(targetEnd);
     if (const std::optional<FileStat> st = fs.Stat(target))
         return st->isFolder ? 0 : ENOTDIR;
-    for (qsizetype at = source.size(); at < target.size();) {
+    for (qsizetype at = sourceEnd; at < target.size();) {
         qsizetype next = target.indexOf(kPathSeparator, at + 1);
         if (next < 0)
             next = target.size();
