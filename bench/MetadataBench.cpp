@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "BenchPrompts.h"
 #include "Columns.h"
 #include "FileSystem.h"
+#include "FolderNames.h"
 #include "IconCache.h"
 #include "InfoNaming.h"
 #include "ListControl.h"
@@ -127,20 +129,34 @@ double PlanWithFolders(int count) {
         rows[i].modified = rows[i].created = 0;
     }
     FolderListingCache disk(SystemFileSystem());
+    // The longest piece of work between two ticks is what the window would not answer for.
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    const std::function<void()> tick = [&] {
+        if (sinceTick.isValid())
+            longest = std::max(longest, sinceTick.nsecsElapsed() / 1e9);
+        sinceTick.start();
+    };
     int numbered = 0;
     const double seconds = Seconds([&] {
+        sinceTick.start();
+        TemplateOptions options;
+        options.tick = tick;
         const auto plan = PlanFromTemplate(
             rows, QString::fromUtf8("{찍은날짜:yyyy}/{찍은날짜:MM}/{찍은날짜:yyyyMMdd_HHmmss}"),
-            TemplateOptions());
+            options);
         const TemplatePlan& names = std::get<TemplatePlan>(plan);
         std::vector<ClashRow> clash(count);
         for (int i = 0; i < count; ++i)
             clash[i] = {folder + u'/' + names.folders[i], names.names[i], &paths[i], false};
-        numbered = int(NumberClashingNames(clash, disk).size());
+        numbered = int(NumberClashingNames(clash, disk, tick).size());
+        tick();
     });
     if (numbered != count / 3 * 2)
         std::printf("  numbered %d, not %d!\n", numbered, count / 3 * 2);
-    return seconds;
+    std::printf("  %.3f s in all, the longest stretch between two ticks %.3f s\n", seconds,
+                longest);
+    return longest;
 }
 
 QString BenchBase() {
@@ -185,7 +201,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> stalls;
     for (int round = 0; round < 3; ++round)
         stalls.push_back(PlanWithFolders(100000));
-    std::printf("%-34s N=%-8d %8.3f s (median of 3; target: no stall over 0.1 s)\n",
+    std::printf("%-34s N=%-8d %8.3f s longest stall (median of 3; target <= 0.1 s)\n",
                 "planned with folders, numbered", 100000, Median(stalls));
 
     // 3. The whole job: add, template, apply, against exiftool on the same files.

@@ -11,6 +11,7 @@
 #include "NameClashes.h"
 #include "NameTemplate.h"
 #include "PathPieces.h"
+#include "Progress.h"
 #include "Prompts.h"
 #include "RowPasses.h"
 #include "StepAnswers.h"
@@ -91,6 +92,12 @@ std::variant<InfoPlan, QString> PlanRows(Workspace& ws, InfoRows& info,
         return *error;
     if (!ReadWhatTheTemplateNeeds(ws, info, request.m_strTemplate))
         return QString();
+    // A long list takes a moment; the window keeps answering meanwhile.
+    ProgressTicker ticker(ws.progress, /*stoppable=*/false);
+    const std::function<void()> tick = [&] {
+        ticker.Poll(0, 0, [] { return QStringLiteral("이름 짓는 중..."); });
+    };
+    std::get<TemplateOptions>(options).tick = tick;
     auto planned =
         PlanFromTemplate(info.rows, request.m_strTemplate, std::get<TemplateOptions>(options));
     if (const QString* error = std::get_if<QString>(&planned))
@@ -106,7 +113,7 @@ std::variant<InfoPlan, QString> PlanRows(Workspace& ws, InfoRows& info,
         rows[i] = {PlannedFolder(list, i, result.plan.folders[i]), result.plan.names[i],
                    &entry.path, entry.isFolder};
     }
-    const std::vector<int> numbered = NumberClashingNames(rows, disk);
+    const std::vector<int> numbered = NumberClashingNames(rows, disk, tick);
     result.clashing.assign(n, false);
     for (const int i : numbered) {
         if (request.m_bDedupe)

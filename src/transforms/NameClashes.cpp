@@ -50,12 +50,18 @@ class TargetSet {
 
 }  // namespace
 
-std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk) {
+std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk,
+                                     const std::function<void()>& tick) {
     const size_t n = rows.size();
+    auto every = [&](size_t i) {
+        if (tick && (i & 4095) == 0)
+            tick();
+    };
     TargetSet planned;  // every target as planned, none numbered yet
     QHash<QString, int> presentRow;
     presentRow.reserve(qsizetype(n));
     for (size_t i = 0; i < n; ++i) {
+        every(i);
         planned.Insert(rows[i].folder, rows[i].name);
         presentRow.insert(*rows[i].path, int(i));
     }
@@ -68,6 +74,7 @@ std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk
     const QString* listedFolder = nullptr;
     const NameSet* listed = nullptr;
     for (size_t i = 0; i < n; ++i) {
+        every(i);
         ClashRow& row = rows[i];
         if (!listedFolder || *listedFolder != row.folder) {
             listedFolder = &row.folder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct ClashRow {
 // name, no name taken so far and no name on disk has. Rows in order; targets
 // compared as the marks compare them (planned ones with A-Z folded, the disk
 // exactly). Each target folder is listed once through `disk`. Returns the
-// rows numbered.
-std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk);
+// rows numbered. `tick`, when given, is called every few thousand rows.
+std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk,
+                                     const std::function<void()>& tick = {});
 
 // The same over the list's planned names; the rows numbered.
 std::vector<int> NumberListClashes(Workspace& ws, FolderNames& disk);

@@ -21,11 +21,13 @@ struct Group {
 
 // Joins the rows into groups; `groupOf` gets each row's group.
 std::vector<Group> GroupRows(std::span<const TemplateRow> rows, bool pairs,
-                             std::vector<int>& groupOf) {
+                             std::vector<int>& groupOf, const std::function<void()>& tick) {
     std::vector<Group> groups;
     QHash<QString, int> byKey;
     groupOf.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (tick && (i & 4095) == 0)
+            tick();
         const TemplateRow& row = rows[i];
         int g = -1;
         if (pairs && !row.isFolder && !row.pairKey.isEmpty()) {
@@ -126,7 +128,7 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
         return *problem;
 
     std::vector<int> groupOf;
-    std::vector<Group> groups = GroupRows(rows, options.pairs, groupOf);
+    std::vector<Group> groups = GroupRows(rows, options.pairs, groupOf, options.tick);
     if (UsesField(parsed, TemplateField::Number))
         NumberGroups(rows, options, groups);
 
@@ -137,6 +139,8 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
     plan.folders.reserve(named);
     plan.lacking.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (options.tick && (i & 4095) == 0)
+            options.tick();
         Group& group = groups[groupOf[i]];
         if (!group.made)
             MakeStem(parsed, rows, options, group);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -38,6 +39,8 @@ struct TemplateOptions {
     int numberDigits = 0;
     bool numberPerFolder = false;
     int nameLimit = -1;  // names for the first rows only (a preview); -1: all
+    // Called every few thousand rows, so that a window keeps answering.
+    std::function<void()> tick;
 };
 
 struct TemplatePlan {
