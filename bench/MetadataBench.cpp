@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <cstdio>
@@ -21,10 +22,13 @@
 #include "BenchPrompts.h"
 #include "Columns.h"
 #include "FileSystem.h"
+#include "FolderNames.h"
 #include "IconCache.h"
 #include "InfoNaming.h"
 #include "ListControl.h"
 #include "MediaCache.h"
+#include "NameClashes.h"
+#include "TemplatePlan.h"
 #include "Workspace.h"
 
 namespace {
@@ -103,6 +107,58 @@ bool RunExiftool(const QString& folder) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// 100,000 photos in bursts of three a second, planned into year and month
+// folders and numbered where they clash: one piece of work the window does
+// not answer during, so its time is the stall.
+double PlanWithFolders(int count) {
+    std::vector<MediaRecord> records(count);
+    std::vector<TemplateRow> rows(count);
+    std::vector<QString> paths(count);
+    const QDateTime base(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::UTC);
+    const QString folder = QStringLiteral("/nonexistent-morvantix-bench/photos");
+    for (int i = 0; i < count; ++i) {
+        records[i].kind = MediaKind::Photo;
+        records[i].taken = base.addSecs(i / 3 * 11);
+        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        paths[i] = folder + u'/' + name;
+        rows[i].name = name;
+        rows[i].folderName = QStringLiteral("photos");
+        rows[i].numberGroup = folder;
+        rows[i].pairKey = paths[i].chopped(4);
+        rows[i].media = &records[i];
+        rows[i].modified = rows[i].created = 0;
+    }
+    FolderListingCache disk(SystemFileSystem());
+    // The longest piece of work between two ticks is what the window would not answer for.
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    const std::function<void()> tick = [&] {
+        if (sinceTick.isValid())
+            longest = std::max(longest, sinceTick.nsecsElapsed() / 1e9);
+        sinceTick.start();
+    };
+    int numbered = 0;
+    const double seconds = Seconds([&] {
+        sinceTick.start();
+        TemplateOptions options;
+        options.tick = tick;
+        const auto plan = PlanFromTemplate(
+            rows, QString::fromUtf8("{찍은날짜:yyyy}/{찍은날짜:MM}/{찍은날짜:yyyyMMdd_HHmmss}"),
+            options);
+        const TemplatePlan& names = std::get<TemplatePlan>(plan);
+        std::vector<ClashRow> clash(count);
+        for (int i = 0; i < count; ++i)
+            clash[i] = {folder + u'/' + names.folders[i], names.names[i], &paths[i], false};
+        numbered = int(NumberClashingNames(clash, disk, tick).size());
+        tick();
+    });
+    if (numbered != count / 3 * 2)
+        std::printf("  numbered %d, not %d!\n", numbered, count / 3 * 2);
+    std::printf("  %.3f s in all, the longest stretch between two ticks %.3f s\n", seconds,
+                longest);
+    return longest;
+}
+
 QString BenchBase() {
     const char* chosen = std::getenv("MORVANTIX_BENCH_DIR");
     if (chosen && *chosen)
@@ -141,7 +197,14 @@ int main(int argc, char* argv[]) {
     std::printf("%-34s N=%-8d %8.3f s (median of 3; target <= 1 s at 10,000)\n",
                 "photos read and planned (warm)", photos, Median(rounds));
 
-    // 2. The whole job: add, template, apply, against exiftool on the same files.
+    // 2. Planned with folders, in one piece.
+    std::vector<double> stalls;
+    for (int round = 0; round < 3; ++round)
+        stalls.push_back(PlanWithFolders(100000));
+    std::printf("%-34s N=%-8d %8.3f s longest stall (median of 3; target <= 0.1 s)\n",
+                "planned with folders, numbered", 100000, Median(stalls));
+
+    // 3. The whole job: add, template, apply, against exiftool on the same files.
     const QString ours = base + "/ours", theirs = base + "/exiftool";
     MakePhotos(ours, bytes, photos);
     MakePhotos(theirs, bytes, exifPhotos);

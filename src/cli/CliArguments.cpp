@@ -112,6 +112,10 @@ void ReadTemplate(CliArguments& args, Reader& reader, const QString& text) {
             reader.Next();
             answers.pairs = false;
             more = true;
+        } else if (reader.NextIs(QStringLiteral("--no-dedupe"))) {
+            reader.Next();
+            answers.dedupe = false;
+            more = true;
         } else if (reader.NextIs(QStringLiteral("--missing"))) {
             if (reader.Values(reader.Next(), 1, v, problem)) {
                 answers.missing = MissingMode(v[0]);
@@ -191,6 +195,8 @@ bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
         args.steps.push_back(step);
     } else if (option == QLatin1String("--fix-hangul")) {
         args.steps.push_back(Step("fix-broken-hangul"));
+    } else if (option == QLatin1String("--dedupe")) {
+        args.steps.push_back(Step("dedupe"));
     } else if (option == QLatin1String("--hanja")) {
         args.steps.push_back(Step("hanja-to-hangul"));
     } else if (option == QLatin1String("--romanize")) {

@@ -3,24 +3,7 @@
 #include <vector>
 
 #include "Columns.h"
-#include "FileSystem.h"
 #include "ListControl.h"
-
-const NameSet* FolderListingCache::NamesIn(const QString& folder) {
-    auto it = m_listings.find(folder);
-    if (it == m_listings.end()) {
-        NameSet names;
-        // Only the names: what else a listing gives is not for this.
-        const bool listed = m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
-                                            [&](const QString& name, const FileStat&) {
-                                                if (tick && (names.size() & 4095) == 0)
-                                                    tick();
-                                                names.Insert(name);
-                                            });
-        it = m_listings.insert(folder, listed ? std::optional(std::move(names)) : std::nullopt);
-    }
-    return it->has_value() ? &**it : nullptr;
-}
 
 PlanSummary MarkRows(ListControl& list, FolderNames& disk, const std::function<void()>& tick) {
     const int n = list.GetItemCount();

@@ -6,6 +6,7 @@
 #include "JournalFormat.h"
 #include "JournalStore.h"
 #include "ListControl.h"
+#include "MadeFolders.h"
 #include "NativePath.h"
 #include "Progress.h"
 #include "Prompts.h"
@@ -42,6 +43,8 @@ UndoReport RunUndo(Workspace& ws, JournalFile& file, const Journal& j, UndoPlan&
     ws.list.SetRedraw(false);
     const RenameRun run = engine.Run(plan.steps);
     const bool rowsLeft = log.Settle(run);
+    if (!run.journalFailed)
+        RemoveMadeFolders(ws.fs, j);
     MoveHistory moves;
     for (size_t k = 0; k < run.results.size(); ++k)
         if (run.results[k].outcome == StepOutcome::Done)
@@ -101,6 +104,7 @@ UndoReport UndoLastApply(Workspace& ws, const QString& journalFolder) {
         UndoPlan plan = PlanUndo(j, ws.fs);
         if (plan.steps.empty()) {
             CloseJournal(file, j, plan);  // nothing (left) to take back here
+            RemoveMadeFolders(ws.fs, j);
             continue;
         }
         const QString when = QDateTime::fromMSecsSinceEpoch(j.createdMs)
@@ -137,6 +141,7 @@ void RecoverUnfinishedApplies(Workspace& ws, const QString& journalFolder) {
         UndoPlan plan = PlanUndo(j, ws.fs);
         if (plan.steps.empty()) {
             CloseJournal(file, j, plan);  // nothing was changed: nothing to ask
+            RemoveMadeFolders(ws.fs, j);  // nor any folder made for it left behind
             continue;
         }
         const QString question =

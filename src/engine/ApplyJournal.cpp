@@ -78,6 +78,15 @@ bool ApplyJournal::CopyMade(int index, const FileIdentity& copy) {
     return error ? Fail(error) : true;
 }
 
+bool ApplyJournal::FolderMade(int index, const QString& path, const FileIdentity& identity) {
+    if (!Flush())
+        return false;
+    int error = m_file->Append(JournalFolderRecord({index, path, identity}));
+    if (!error)
+        error = m_file->Sync();
+    return error ? Fail(error) : true;
+}
+
 bool ApplyJournal::Done(int index, const FileIdentity& identity, int caseTemporary) {
     m_pending.push_back({index, identity, caseTemporary});
     if (caseTemporary >= 0 || m_pending.size() >= m_batch)

@@ -28,6 +28,9 @@
 //   'X' crossing  u32 count, then u32 step each: about to copy those items to another disk
 //   'C' copied    v step, u64 device, u64 inode, time of birth: the copy is whole
 //                 under the target name; the source goes only after this record
+//   'F' folder    v step, v length and bytes of a folder's whole path, u64 device, u64
+//                 inode, time of birth: made for step `step`, durable before anything
+//                 moves into it
 //   'D' done      v count, then per step: v step, u8 flags (1: left under the temporary
 //                 case name, then u8 attempt; 2: another item now, then u64 device,
 //                 u64 inode; else the step's own item; 4: then its time of birth)
@@ -35,8 +38,8 @@
 //   'U' undo      the pass is being taken back
 //   'R' reverted  u32 count, then u32 step each
 //   'Z' undone    taking back is over
-// Records only ever follow one another in that order of kinds ('X', 'C' and
-// 'D' mixed); a torn last record (a crash while appending) ends the journal
+// Records only ever follow one another in that order of kinds ('X', 'C', 'F'
+// and 'D' mixed); a torn last record (a crash while appending) ends the journal
 // where it tears.
 
 inline constexpr int kJournalVersion = 2;
@@ -47,13 +50,21 @@ struct JournalDone {
     int caseTemporary = -1;  // >= 0: the item waits under this temporary case name
 };
 
+// A folder the apply made, and the item it was made as.
+struct JournalFolder {
+    int step = 0;
+    QString path;
+    FileIdentity identity;
+};
+
 struct Journal {
     std::int64_t createdMs = 0;
     std::vector<RenameStep> steps;
     bool planComplete = false;
     std::vector<int> crossing;
-    std::vector<JournalDone> copies;  // copies to another disk made whole
-    std::vector<JournalDone> done;    // in the order the moves were made
+    std::vector<JournalDone> copies;         // copies to another disk made whole
+    std::vector<JournalDone> done;           // in the order the moves were made
+    std::vector<JournalFolder> madeFolders;  // in the order they were made
     bool ended = false;
     bool stopped = false;
     bool undoBegan = false;
@@ -74,6 +85,8 @@ QByteArray JournalDoneRecord(const std::vector<JournalDone>& done,
                              const std::vector<RenameStep>& steps);
 // The copy of step `step` to another disk, whole.
 QByteArray JournalCopyRecord(int step, const FileIdentity& copy);
+// A folder made for step `step`.
+QByteArray JournalFolderRecord(const JournalFolder& folder);
 // 'X' or 'R' with step numbers, 'E', 'U', 'Z'.
 QByteArray JournalStepsRecord(char type, const std::vector<int>& steps);
 QByteArray JournalEndRecord(bool stopped);

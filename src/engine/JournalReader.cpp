@@ -166,6 +166,8 @@ class Reader {
                 return Copied(c);
             case 'D':
                 return Done(c);
+            case 'F':
+                return FolderMade(c);
             case 'E':
                 return End(c);
             case 'U':
@@ -255,6 +257,18 @@ class Reader {
             m_j.done.push_back(d);
         }
         return c.Left() == 0;
+    }
+    bool FolderMade(Cursor& c) {
+        JournalFolder folder;
+        QByteArrayView path;
+        if (!m_j.planComplete || m_j.ended || !c.GetVarint(&folder.step, m_j.steps.size()) ||
+            !c.GetSized(&path) || !path.startsWith('/') || path.endsWith('/') ||
+            !c.Get(&folder.identity.device) || !c.Get(&folder.identity.inode) ||
+            !c.Get(&folder.identity.birth) || c.Left() != 0)
+            return false;
+        folder.path = DecodeNativePath(path.toByteArray());
+        m_j.madeFolders.push_back(std::move(folder));
+        return true;
     }
     bool End(Cursor& c) {
         std::uint8_t stopped = 0;

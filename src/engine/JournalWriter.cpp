@@ -252,6 +252,19 @@ QByteArray JournalCopyRecord(int step, const FileIdentity& copy) {
     return out.Take();
 }
 
+QByteArray JournalFolderRecord(const JournalFolder& folder) {
+    const QByteArray path = EncodeNativePath(folder.path);
+    Writer out(qsizetype(48) + path.size());
+    out.OpenRecord('F');
+    out.Varint(folder.step);
+    out.Sized(path.constData(), path.size());
+    out.Put<std::uint64_t>(folder.identity.device);
+    out.Put<std::uint64_t>(folder.identity.inode);
+    out.Put<std::int64_t>(folder.identity.birth);
+    out.CloseRecord();
+    return out.Take();
+}
+
 QByteArray JournalStepsRecord(char type, const std::vector<int>& steps) {
     Writer out(qsizetype(16) + qsizetype(steps.size()) * 4);
     out.OpenRecord(type);

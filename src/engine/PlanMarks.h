@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "FolderNames.h"
+
 // What will go wrong with each row of a plan, found before applying. A row's
 // mark is one byte: the problem in the low bits, then two flags.
 namespace PlanMark {
@@ -35,41 +37,6 @@ struct PlanMarkRow {
     const QString* folder;  // planned folder
     const QString* name;    // planned name
     const QString* path;    // present full path
-};
-
-// The hash the marking gives a name: FNV-1a over its UTF-16 units, A-Z
-// folded, so that it serves both exact and case-folded comparisons.
-std::uint64_t FoldedNameHash(QStringView name);
-
-// The names of one folder, found by FoldedNameHash without hashing them again.
-// Only hashes are kept, 16 bytes a name where the texts would cost a hundred:
-// a name matches when both its folded hash and an exact one agree. Two names
-// agree in both about once in 10^38 pairs; were they to, a row would show as
-// aiming at a name the folder has, a hint only, as applying asks the disk.
-class NameSet {
-  public:
-    void Insert(QStringView name);
-    bool Contains(std::uint64_t hash, QStringView name) const;
-    bool Contains(QStringView name) const { return Contains(FoldedNameHash(name), name); }
-    qsizetype size() const { return m_count; }
-
-  private:
-    struct Slot {
-        std::uint64_t folded = 0;  // FoldedNameHash | 1; 0 marks a free slot
-        std::uint64_t exact = 0;
-    };
-    static std::uint64_t ExactHash(QStringView name);
-    void Grow();
-    std::vector<Slot> m_slots;
-    qsizetype m_count = 0;
-};
-
-// The names present in a folder as the disk has them; nullptr when the
-// folder cannot be listed. Asked once per run of rows sharing a folder.
-class FolderNames {
-  public:
-    virtual ~FolderNames() = default;
-    virtual const NameSet* NamesIn(const QString& folder) = 0;
 };
 
 struct PlanSummary {

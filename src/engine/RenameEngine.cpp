@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "MadeFolders.h"
 #include "PathPieces.h"
 #include "Progress.h"
 
@@ -238,6 +239,16 @@ bool RenameEngine::InOrder(Pass& p, int i) {
     if (!IsPlainName(NameOf(step))) {
         r.outcome = StepOutcome::Failed;
         r.error = EINVAL;
+        ++run.failed;
+        return true;
+    }
+    if (const int made = MakeTargetFolders(m_fs, m_log, i, r.from, r.to)) {
+        if (made == kFolderUnrecorded) {
+            run.journalFailed = true;
+            return false;
+        }
+        r.outcome = StepOutcome::Failed;
+        r.error = made;
         ++run.failed;
         return true;
     }

@@ -48,6 +48,12 @@ class RenameLog {
     // Across disks, before the source of step `index` goes: the copy is whole
     // under the target name and is the item `copy`. Durable.
     virtual bool CopyMade(int index, const FileIdentity& copy) = 0;
+    // Durable before anything moves into it: step `index` made the folder
+    // `path`, which is the item `identity`.
+    virtual bool FolderMade(int index, const QString& path, const FileIdentity& identity) {
+        (void)index, (void)path, (void)identity;
+        return true;
+    }
     // Step `index` is done; the item is now `identity`. `caseTemporary` >= 0:
     // not done, but the item was left under that temporary name.
     virtual bool Done(int index, const FileIdentity& identity, int caseTemporary = -1) = 0;

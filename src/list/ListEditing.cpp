@@ -1,5 +1,7 @@
 #include "ListEditing.h"
 
+#include "PathPieces.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -13,7 +15,12 @@ void RestoreNames(Workspace& ws) {
     list.SetRedraw(false);
     for (int i = 0; i < list.GetItemCount(); ++i) {
         list.SetItemText(i, ColNewName, list.GetItemText(i, ColCurrentName));
-        list.GetItemData(i)->lacksInfo = false;
+        FileEntry& entry = *list.GetItemData(i);
+        entry.lacksInfo = false;
+        if (entry.folderFromTemplate) {
+            list.SetItemText(i, ColFolder, PathFolder(entry.path));
+            entry.folderFromTemplate = false;
+        }
     }
     list.SetRedraw(true);
 }

@@ -32,10 +32,31 @@ QString XmpText(const Exiv2::XmpData& xmp, const char* key) {
     return TextOf<Exiv2::XmpData, Exiv2::XmpKey>(xmp, key);
 }
 
+// EXIF keeps the fraction of a second apart, as digits after an unwritten
+// point: "12" is 120 ms.
+int Milliseconds(const QString& digits) {
+    int ms = 0, place = 100;
+    for (const QChar c : digits) {
+        if (!c.isDigit() || c.unicode() > u'9')
+            break;
+        ms += (c.unicode() - u'0') * place;
+        if ((place /= 10) == 0)
+            break;
+    }
+    return ms;
+}
+
+int SubsecondOf(const Exiv2::ExifData& exif) {
+    QString digits = ExifText(exif, "Exif.Photo.SubSecTimeOriginal");
+    if (digits.isEmpty())
+        digits = ExifText(exif, "Exif.Photo.SubSecTimeDigitized");
+    return Milliseconds(digits);
+}
+
 QDateTime TakenTime(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
     for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"})
         if (QDateTime t = ParseCameraTime(ExifText(exif, key)); t.isValid())
-            return t;
+            return t.addMSecs(SubsecondOf(exif));
     for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
                             "Xmp.xmp.CreateDate", "Xmp.exif.DateTimeDigitized"})
         if (QDateTime t = ParseCameraTime(XmpText(xmp, key)); t.isValid())
@@ -109,8 +130,11 @@ QDateTime ParseCameraTime(QStringView text) {
     QDate day = QDate::fromString(date, QStringLiteral("yyyy:MM:dd"));
     if (!day.isValid())
         day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11, 8).toString(), QStringLiteral("HH:mm:ss"));
+    QTime time = QTime::fromString(text.mid(11, 8).toString(), QStringLiteral("HH:mm:ss"));
     if (!day.isValid() || !time.isValid())
         return {};
+    // XMP may write a fraction of a second: "14:30:12.12".
+    if (text.size() > 20 && (text[19] == u'.' || text[19] == u','))
+        time = time.addMSecs(Milliseconds(text.mid(20).toString()));
     return WallClock(day, time);
 }

@@ -31,4 +31,7 @@ struct FileEntry {
     // The last name template found a field missing in this item's file: the
     // row shows the hint "정보 없음" until its names are restored.
     bool lacksInfo = false;
+    // The last name template planned folders below the item's own folder
+    // ("2024/05"): the planned folder goes back with its names.
+    bool folderFromTemplate = false;
 };

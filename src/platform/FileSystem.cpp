@@ -496,3 +496,22 @@ FileSystem& SystemFileSystem() {
     static PosixFileSystem fileSystem;
     return fileSystem;
 }
+
+int FileSystem::MakeFolder(const QString& path) {
+    return ::mkdir(EncodeNativePath(path).constData(), 0777) == 0 ? 0 : errno;
+}
+
+int FileSystem::RemoveEmptyFolder(const QString& path, const FileIdentity& identity) {
+    const std::optional<FileStat> st = Stat(path);
+    if (!st)
+        return ENOENT;
+    if (!st->isFolder || !st->Holds(identity))
+        return kChangedSinceAdded;
+    return ::rmdir(EncodeNativePath(path).constData()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::RemoveEmptyFolder(const QString& path, const FileIdentity& identity) {
+    // A folder kept open for the next move would outlive its name.
+    ForgetFolders();
+    return FileSystem::RemoveEmptyFolder(path, identity);
+}

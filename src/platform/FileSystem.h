@@ -107,6 +107,12 @@ class FileSystem {
     // the folder they name), so that later moves can refuse links on the way;
     // the path unchanged when it cannot be resolved.
     virtual QString ResolveFolderPart(const QString& path) { return path; }
+
+    // Makes the folder `path` (its parent must exist). 0 or an errno value.
+    virtual int MakeFolder(const QString& path);
+    // Removes the folder `path` only while it is the item `identity` and
+    // empty. 0 or an errno value (ENOTEMPTY when it holds anything).
+    virtual int RemoveEmptyFolder(const QString& path, const FileIdentity& identity);
 };
 
 class PosixFileSystem : public FileSystem {
@@ -122,6 +128,7 @@ class PosixFileSystem : public FileSystem {
                    MoveNotes* notes = nullptr) override;
     std::unique_ptr<FolderReading> ReadFolder(const QString& folder) override;
     QString ResolveFolderPart(const QString& path) override;
+    int RemoveEmptyFolder(const QString& path, const FileIdentity& identity) override;
     PosixFileSystem();
     ~PosixFileSystem() override;
 

@@ -3,10 +3,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // What the template dialog shows under the template while it is typed.
 struct TemplatePreview {
-    QStringList names;    // "present name → planned name" of the first rows
+    QStringList names;  // "present name → planned name" of the first rows
+    // One per name, as the list marks its rows: the name clashes with another
+    // row's or one on disk; a field was missing.
+    std::vector<bool> clashing;
+    std::vector<bool> lacking;
     int lackingRows = 0;  // rows lacking a field
     QString error;        // what is wrong with the template or the options
 };
@@ -21,6 +26,7 @@ struct TemplateRequest {
     bool m_bPerFolder = false;
     int m_nMissing = 0;  // 0 keep the name, 1 modified time for a date, 2 leave the field empty
     bool m_bPairs = true;
+    bool m_bDedupe = true;  // "이름이 겹치면 _1, _2 붙이기"
     // Called as the answers change; the command plans the first rows with them.
     std::function<TemplatePreview(const TemplateRequest&)> preview;
 };

@@ -18,13 +18,13 @@ bool Has(const char* field) {
 
 // The template dialog's answers, each under its own name.
 const QLatin1String kTemplate("template"), kShift("shift"), kStart("start"), kDigits("digits"),
-    kPerFolder("per-folder"), kPairs("pairs");
+    kPerFolder("per-folder"), kPairs("pairs"), kDedupe("dedupe");
 
 QJsonObject TemplateToJson(const StepCommand& command, const TemplateAnswers& answers) {
     QJsonObject object{{kTemplate, answers.text}, {kShift, answers.shift},
                        {kStart, answers.start},   {kNumberStep, answers.step},
                        {kDigits, answers.digits}, {kPerFolder, answers.perFolder},
-                       {kPairs, answers.pairs}};
+                       {kPairs, answers.pairs},   {kDedupe, answers.dedupe}};
     if (answers.missing >= 0 && answers.missing < int(command.optionNames.size()))
         object.insert(QLatin1String(command.optionField),
                       QLatin1String(command.optionNames[answers.missing]));
@@ -34,10 +34,12 @@ QJsonObject TemplateToJson(const StepCommand& command, const TemplateAnswers& an
 // One field of a template step; the problem in words when it cannot be used.
 QString TemplateFieldFromJson(const StepCommand& command, const QString& field,
                               const QJsonValue& value, TemplateAnswers& answers) {
-    if (field == kPerFolder || field == kPairs) {
+    if (field == kPerFolder || field == kPairs || field == kDedupe) {
         if (!value.isBool())
             return QStringLiteral("'%1'의 값은 true나 false여야 합니다.").arg(field);
-        (field == kPairs ? answers.pairs : answers.perFolder) = value.toBool();
+        (field == kPairs    ? answers.pairs
+         : field == kDedupe ? answers.dedupe
+                            : answers.perFolder) = value.toBool();
         return {};
     }
     QString* const texts[] = {&answers.text, &answers.shift, &answers.start, &answers.step,

@@ -14,6 +14,7 @@ struct TemplateAnswers {
     bool perFolder = false;
     int missing = 0;  // in the order of MissingFieldTexts()
     bool pairs = true;
+    bool dedupe = true;  // "이름이 겹치면 _1, _2 붙이기"
 
     bool operator==(const TemplateAnswers&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "InfoNaming.h"
 #include "KoreanCommands.h"
+#include "NameClashes.h"
 #include "ToolCommands.h"
 #include "TransformCommands.h"
 
@@ -45,6 +46,7 @@ constexpr StepCommand kStepCommands[] = {
     {"hanja-to-hangul", OnHanjaToHangul, A::Nothing, "", "", "", {}},
     {"romanize", OnRomanize, A::Checklist, "", "", "", kRomanizeTicks},
     {"name-from-info", OnNameFromInfo, A::Template, "", "", "missing", kMissingOptions},
+    {"dedupe", OnNumberClashes, A::Nothing, "", "", "", {}},
 };
 // clang-format on
 }  // namespace

@@ -62,7 +62,7 @@ int RecordingPrompts::RunTemplate(TemplateRequest& request) {
     m_answered = true;
     m_step.templateAnswers = {request.m_strTemplate, request.m_strShift,  request.m_strStart,
                               request.m_strStep,     request.m_strDigits, request.m_bPerFolder,
-                              request.m_nMissing,    request.m_bPairs};
+                              request.m_nMissing,    request.m_bPairs,    request.m_bDedupe};
     return result;
 }
 
@@ -132,5 +132,6 @@ int ReplayPrompts::RunTemplate(TemplateRequest& request) {
     request.m_bPerFolder = answers.perFolder;
     request.m_nMissing = answers.missing;
     request.m_bPairs = answers.pairs;
+    request.m_bDedupe = answers.dedupe;
     return IDOK;
 }

@@ -5,10 +5,13 @@
 
 #include "Columns.h"
 #include "EntryDetails.h"
+#include "FolderNames.h"
 #include "ListControl.h"
 #include "MediaReading.h"
+#include "NameClashes.h"
 #include "NameTemplate.h"
 #include "PathPieces.h"
+#include "Progress.h"
 #include "Prompts.h"
 #include "RowPasses.h"
 #include "StepAnswers.h"
@@ -18,8 +21,7 @@ namespace {
 // The rows seen by the preview.
 constexpr int kPreviewRows = 12;
 
-std::vector<TemplateRow> TemplateRows(Workspace& ws,
-                                      const std::vector<MediaCache::Record>& records) {
+std::vector<TemplateRow> TemplateRows(Workspace& ws) {
     ListControl& list = ws.list;
     std::vector<TemplateRow> rows(list.GetItemCount());
     for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -32,33 +34,123 @@ std::vector<TemplateRow> TemplateRows(Workspace& ws,
         row.numberGroup = list.GetItemText(i, ColFolder);
         if (!entry.isFolder)
             row.pairKey = JoinPath(folder, PathStem(entry.path, false));
-        row.media = records[i].get();
         row.modified = entry.modified;
         row.created = entry.created;
     }
     return rows;
 }
 
-TemplatePreview Preview(Workspace& ws, const std::vector<TemplateRow>& rows,
-                        const TemplateRequest& request) {
-    TemplatePreview preview;
+// Where a row goes: the folders typed in the template below the item's own
+// folder, or the planned folder as it is.
+QString PlannedFolder(const ListControl& list, int row, const QString& templateFolders) {
+    if (templateFolders.isEmpty())
+        return list.GetItemText(row, ColFolder);
+    return JoinPath(PathFolder(list.GetItemData(row)->path), templateFolders);
+}
+
+// The rows as the template sees them; what their files hold is read only
+// once a template asks for it.
+struct InfoRows {
+    std::vector<TemplateRow> rows;
+    std::vector<MediaCache::Record> records;
+    bool read = false;
+};
+
+// Reads the rows' files when the template takes a field from inside them and
+// they were not read yet; false when the user stopped the reading.
+bool ReadWhatTheTemplateNeeds(Workspace& ws, InfoRows& info, const QString& templateText) {
+    if (info.read)
+        return true;
+    const std::variant<NameTemplate, QString> parsed = ParseNameTemplate(templateText);
+    const NameTemplate* fields = std::get_if<NameTemplate>(&parsed);
+    if (!fields || !ReadsFiles(*fields))
+        return true;
+    std::optional<std::vector<MediaCache::Record>> records = ReadRowRecords(ws);
+    if (!records)
+        return false;
+    info.records = std::move(*records);
+    for (size_t i = 0; i < info.rows.size(); ++i)
+        info.rows[i].media = info.records[i].get();
+    info.read = true;
+    return true;
+}
+
+// The template's names for every row, numbered where they clash when the
+// answers ask so; otherwise, with `findClashes`, the rows that clash. A
+// Korean message about the answers, or an empty one when the user stopped
+// the reading.
+struct InfoPlan {
+    TemplatePlan plan;
+    std::vector<bool> clashing;  // one per row when found
+};
+
+std::variant<InfoPlan, QString> PlanRows(Workspace& ws, InfoRows& info,
+                                         const TemplateRequest& request, FolderNames& disk,
+                                         bool findClashes) {
     std::variant<TemplateOptions, QString> options = TemplateOptionsFrom(request);
-    if (const QString* error = std::get_if<QString>(&options)) {
-        preview.error = *error;
+    if (const QString* error = std::get_if<QString>(&options))
+        return *error;
+    if (!ReadWhatTheTemplateNeeds(ws, info, request.m_strTemplate))
+        return QString();
+    // A long list takes a moment; the window keeps answering meanwhile.
+    ProgressTicker ticker(ws.progress, /*stoppable=*/false);
+    const std::function<void()> tick = [&] {
+        ticker.Poll(0, 0, [] { return QStringLiteral("이름 짓는 중..."); });
+    };
+    std::get<TemplateOptions>(options).tick = tick;
+    auto planned =
+        PlanFromTemplate(info.rows, request.m_strTemplate, std::get<TemplateOptions>(options));
+    if (const QString* error = std::get_if<QString>(&planned))
+        return *error;
+    InfoPlan result{std::move(std::get<TemplatePlan>(planned)), {}};
+    if (!request.m_bDedupe && !findClashes)
+        return result;
+    ListControl& list = ws.list;
+    const int n = list.GetItemCount();
+    std::vector<ClashRow> rows(n);
+    for (int i = 0; i < n; ++i) {
+        const FileEntry& entry = *list.GetItemData(i);
+        rows[i] = {PlannedFolder(list, i, result.plan.folders[i]), result.plan.names[i],
+                   &entry.path, entry.isFolder};
+    }
+    const std::vector<int> numbered = NumberClashingNames(rows, disk, tick);
+    result.clashing.assign(n, false);
+    for (const int i : numbered) {
+        if (request.m_bDedupe)
+            result.plan.names[i] = rows[i].name;
+        else
+            result.clashing[i] = true;
+    }
+    return result;
+}
+
+TemplatePreview Preview(Workspace& ws, InfoRows& info, const TemplateRequest& request,
+                        FolderNames& disk) {
+    TemplatePreview preview;
+    const auto planned = PlanRows(ws, info, request, disk, /*findClashes=*/true);
+    if (const QString* error = std::get_if<QString>(&planned)) {
+        preview.error =
+            error->isEmpty() ? QStringLiteral("파일 정보 읽기를 멈추었습니다.") : *error;
         return preview;
     }
-    std::get<TemplateOptions>(options).nameLimit = kPreviewRows;
-    const auto plan =
-        PlanFromTemplate(rows, request.m_strTemplate, std::get<TemplateOptions>(options));
-    if (const QString* error = std::get_if<QString>(&plan)) {
-        preview.error = *error;
-        return preview;
-    }
-    const TemplatePlan& names = std::get<TemplatePlan>(plan);
-    for (size_t i = 0; i < names.names.size(); ++i)
+    const InfoPlan& result = std::get<InfoPlan>(planned);
+    const TemplatePlan& names = result.plan;
+    const size_t shown = std::min(names.names.size(), size_t(kPreviewRows));
+    for (size_t i = 0; i < shown; ++i) {
+        QString mark;
+        if (result.clashing[i])
+            mark = QStringLiteral("이름 겹침");
+        if (names.lacking[i])
+            mark +=
+                (mark.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("정보 없음");
+        const QString& folders = names.folders[i];
         preview.names.push_back(ws.list.GetItemText(int(i), ColCurrentName) +
-                                QStringLiteral("  →  ") + names.names[i] +
-                                (names.lacking[i] ? QStringLiteral("   (정보 없음)") : QString()));
+                                QStringLiteral("  →  ") +
+                                (folders.isEmpty() ? QString() : folders + u'/') + names.names[i] +
+                                (mark.isEmpty() ? QString() : QStringLiteral("   (%1)").arg(mark)));
+        preview.clashing.push_back(result.clashing[i]);
+        preview.lacking.push_back(names.lacking[i]);
+    }
     preview.lackingRows = names.lackingRows;
     return preview;
 }
@@ -91,33 +183,33 @@ std::variant<TemplateOptions, QString> TemplateOptionsFrom(const TemplateRequest
 void OnNameFromInfo(Workspace& ws) {
     // The modified and birth times, for the fields that show them.
     ReadAllEntryDetails(ws);
-    const std::optional<std::vector<MediaCache::Record>> records = ReadRowRecords(ws);
-    if (!records)
-        return;  // stopped: nothing changes
-    const std::vector<TemplateRow> rows = TemplateRows(ws, *records);
+    InfoRows info{TemplateRows(ws), {}, false};
+    FolderListingCache disk(ws.fs);
 
     TemplateRequest request;
     request.m_strTemplate = QStringLiteral("{찍은날짜:yyyyMMdd_HHmmss}");
-    request.preview = [&](const TemplateRequest& answers) { return Preview(ws, rows, answers); };
+    request.preview = [&](const TemplateRequest& answers) {
+        return Preview(ws, info, answers, disk);
+    };
     if (ws.prompts.RunTemplate(request) != IDOK)
         return;
-    const std::variant<TemplateOptions, QString> options = TemplateOptionsFrom(request);
-    if (const QString* error = std::get_if<QString>(&options)) {
-        ShowMessage(ws, *error);
-        return;
+    const auto planned = PlanRows(ws, info, request, disk, /*findClashes=*/false);
+    if (const QString* error = std::get_if<QString>(&planned)) {
+        if (!error->isEmpty())
+            ShowMessage(ws, *error);
+        return;  // stopped while reading: nothing changes
     }
-    const auto plan =
-        PlanFromTemplate(rows, request.m_strTemplate, std::get<TemplateOptions>(options));
-    if (const QString* error = std::get_if<QString>(&plan)) {
-        ShowMessage(ws, *error);
-        return;
-    }
-    const TemplatePlan& names = std::get<TemplatePlan>(plan);
+    const TemplatePlan& names = std::get<InfoPlan>(planned).plan;
     ListControl& list = ws.list;
     list.SetRedraw(false);
     for (int i = 0; i < list.GetItemCount(); ++i) {
+        FileEntry& entry = *list.GetItemData(i);
+        const QString& folders = names.folders[i];
+        if (!folders.isEmpty() || entry.folderFromTemplate)
+            list.SetItemText(i, ColFolder, PlannedFolder(list, i, folders));
+        entry.folderFromTemplate = !folders.isEmpty();
         list.SetItemText(i, ColNewName, names.names[i]);
-        list.GetItemData(i)->lacksInfo = names.lacking[i];
+        entry.lacksInfo = names.lacking[i];
     }
     list.SetRedraw(true);
 }

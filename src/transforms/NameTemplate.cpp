@@ -205,6 +205,58 @@ bool UsesField(const NameTemplate& parsed, TemplateField field) {
     return false;
 }
 
+std::optional<QString> TemplateFolderProblem(const NameTemplate& parsed) {
+    // Each part between two typed '/': its literal text, and whether a field is in it.
+    QString text;
+    bool field = false;
+    bool first = true;
+    auto partProblem = [&]() -> std::optional<QString> {
+        if (first && text.isEmpty() && !field)
+            return QStringLiteral(
+                "템플릿은 '/'로 시작할 수 없습니다. 폴더는 항목이 있는 폴더 "
+                "아래에 만들어집니다.");
+        if (!field && (text.isEmpty() || text == u"." || text == u".."))
+            return QStringLiteral("템플릿의 '/' 사이에 폴더 이름이 없거나 '.', '..'입니다.");
+        return std::nullopt;
+    };
+    for (const TemplatePart& part : parsed) {
+        if (part.field) {
+            field = true;
+            continue;
+        }
+        for (const QChar c : part.text) {
+            if (c != u'/') {
+                text += c;
+                continue;
+            }
+            if (std::optional<QString> problem = partProblem())
+                return problem;
+            text.clear();
+            field = first = false;
+        }
+    }
+    if (!first && !field && text.isEmpty())
+        return QStringLiteral("템플릿이 '/'로 끝납니다. 마지막 '/' 뒤에 이름을 적어 주십시오.");
+    return first ? std::nullopt : partProblem();
+}
+
+bool ReadsFiles(const NameTemplate& parsed) {
+    for (const TemplatePart& part : parsed)
+        if (part.field)
+            switch (*part.field) {
+                case TemplateField::Name:
+                case TemplateField::Extension:
+                case TemplateField::Folder:
+                case TemplateField::Number:
+                case TemplateField::Modified:
+                case TemplateField::Created:
+                    break;
+                default:
+                    return true;
+            }
+    return false;
+}
+
 std::optional<QString> FieldText(TemplateField field, const QString& format,
                                  const FieldSource& source) {
     std::optional<QString> text = RawFieldText(field, format, source);

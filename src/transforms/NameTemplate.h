@@ -54,6 +54,14 @@ std::variant<NameTemplate, QString> ParseNameTemplate(QStringView text);
 
 // True when the template uses the field.
 bool UsesField(const NameTemplate& parsed, TemplateField field);
+// A '/' typed in a template's text (never one a field gives: that becomes
+// '／') makes folders below the item's own folder. A Korean message when the
+// template starts with '/', or has an empty part, "." or "..", between them.
+std::optional<QString> TemplateFolderProblem(const NameTemplate& parsed);
+
+// True when a field of the template is read from inside the files (a tag, the
+// date taken); names, numbers, folders and file times open no file.
+bool ReadsFiles(const NameTemplate& parsed);
 
 // What one row (or one pair of files) gives the fields. Media fields are
 // taken from the first record that has them.

@@ -14,17 +14,20 @@ struct Group {
     std::vector<const MediaRecord*> media;  // its rows' records, in row order
     QString number;
     std::optional<QString> stem;  // made when first wanted; empty optional: keeps names
+    QString folder;               // the folders typed in the template, as made for the group
     bool made = false;
     bool lacking = false;
 };
 
 // Joins the rows into groups; `groupOf` gets each row's group.
 std::vector<Group> GroupRows(std::span<const TemplateRow> rows, bool pairs,
-                             std::vector<int>& groupOf) {
+                             std::vector<int>& groupOf, const std::function<void()>& tick) {
     std::vector<Group> groups;
     QHash<QString, int> byKey;
     groupOf.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (tick && (i & 4095) == 0)
+            tick();
         const TemplateRow& row = rows[i];
         int g = -1;
         if (pairs && !row.isFolder && !row.pairKey.isEmpty()) {
@@ -94,6 +97,21 @@ void MakeStem(const NameTemplate& parsed, std::span<const TemplateRow> rows,
         }
         stem += text.value_or(QString());
     }
+    // The folders typed in the template; one a field left empty, or "." or
+    // "..", leaves the rows their names.
+    const qsizetype cut = stem.lastIndexOf(u'/');
+    if (cut >= 0) {
+        const QString folder = stem.left(cut);
+        for (const QStringView part : QStringView(folder).split(u'/'))
+            if (part.isEmpty() || part == u"." || part == u"..") {
+                group.lacking = true;
+                group.stem.reset();
+                group.made = true;
+                return;
+            }
+        group.folder = folder;
+        stem = stem.mid(cut + 1);
+    }
     group.stem = stem;
     group.made = true;
 }
@@ -106,9 +124,11 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
     if (const QString* error = std::get_if<QString>(&parsedOr))
         return *error;
     const NameTemplate& parsed = std::get<NameTemplate>(parsedOr);
+    if (std::optional<QString> problem = TemplateFolderProblem(parsed))
+        return *problem;
 
     std::vector<int> groupOf;
-    std::vector<Group> groups = GroupRows(rows, options.pairs, groupOf);
+    std::vector<Group> groups = GroupRows(rows, options.pairs, groupOf, options.tick);
     if (UsesField(parsed, TemplateField::Number))
         NumberGroups(rows, options, groups);
 
@@ -116,8 +136,11 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
     const size_t named =
         options.nameLimit < 0 ? rows.size() : std::min(rows.size(), size_t(options.nameLimit));
     plan.names.reserve(named);
+    plan.folders.reserve(named);
     plan.lacking.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (options.tick && (i & 4095) == 0)
+            options.tick();
         Group& group = groups[groupOf[i]];
         if (!group.made)
             MakeStem(parsed, rows, options, group);
@@ -130,6 +153,7 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
             plan.names.push_back(row.name);
         else
             plan.names.push_back(*group.stem + SplitName(row.name, row.isFolder).extension);
+        plan.folders.push_back(group.stem ? group.folder : QString());
     }
     return plan;
 }

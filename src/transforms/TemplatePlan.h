@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -38,11 +39,16 @@ struct TemplateOptions {
     int numberDigits = 0;
     bool numberPerFolder = false;
     int nameLimit = -1;  // names for the first rows only (a preview); -1: all
+    // Called every few thousand rows, so that a window keeps answering.
+    std::function<void()> tick;
 };
 
 struct TemplatePlan {
     std::vector<QString> names;  // one per row (the first nameLimit rows)
-    std::vector<bool> lacking;   // one per row: a field was missing
+    // One per named row: the folders typed in the template ("2024/05"), to be
+    // below the item's own folder; empty when none.
+    std::vector<QString> folders;
+    std::vector<bool> lacking;  // one per row: a field was missing
     int lackingRows = 0;
 };
 

@@ -47,4 +47,5 @@ enum CommandId {
     ID_ROMANIZE = 32812,
     ID_SAVE_PRESET = 32813,
     ID_APPLY_PRESET = 32814,
+    ID_NUMBER_CLASHES = 32815,
 };

@@ -6,6 +6,7 @@
 #include "InfoNaming.h"
 #include "KoreanCommands.h"
 #include "ListEditing.h"
+#include "NameClashes.h"
 #include "Prompts.h"
 #include "Sorting.h"
 #include "TextExchange.h"
@@ -75,6 +76,8 @@ constexpr CommandInfo kCommands[] = {
      OnFixBrokenHangul},
     {ID_HANJA_TO_HANGUL, "한자를 한글로", R::Rows, T::None, "hanja-to-hangul", OnHanjaToHangul},
     {ID_ROMANIZE, "로마자로 바꾸기", R::Rows, T::None, "romanize", OnRomanize},
+    {ID_NUMBER_CLASHES, "겹치는 이름에 번호 붙이기", R::Rows, T::None, "number-clashes",
+     OnNumberClashes},
     // The window runs these two itself: they need the list's sequence of steps.
     {ID_SAVE_PRESET, "프리셋 저장…", R::Always, T::None, nullptr, nullptr},
     {ID_APPLY_PRESET, "프리셋 적용…", R::Always, T::None, nullptr, nullptr},
@@ -95,6 +98,8 @@ constexpr CommandTip kToolTips[] = {
      "한국어 윈도우의 압축 파일에서 깨져 나온 이름(CP949)을 한글로 고칩니다."},
     {ID_HANJA_TO_HANGUL, "이름의 한자를 한글 독음으로 바꿉니다."},
     {ID_ROMANIZE, "한글을 국어의 로마자 표기법에 따라 로마자로 바꿉니다."},
+    {ID_NUMBER_CLASHES,
+     "다른 항목이나 폴더에 이미 있는 이름과 겹치는 이름 뒤에 _1, _2처럼 번호를 붙입니다."},
     {ID_SAVE_PRESET, "지금까지 실행한 기능과 도구 명령을 프리셋으로 저장합니다."},
     {ID_APPLY_PRESET, "저장한 프리셋을 목록에 적용하거나, 프리셋을 삭제합니다."},
 };
@@ -125,10 +130,10 @@ constexpr int kToolsMenu[] = {ID_REPLACE_TEXT,  ID_PREPEND_TEXT, ID_APPEND_TEXT,
                               ID_EXT_DELETE,    ID_EXT_ADD,      ID_EXT_CHANGE,      0,
                               ID_FOLDER_BEFORE, ID_FOLDER_AFTER, ID_UNIFY_FOLDER};
 
-constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE,     ID_CHANGE_CASE,  ID_COMPOSE_NFC,
-                                  ID_NAME_FROM_INFO,    ID_FIX_BROKEN_HANGUL, ID_HANJA_TO_HANGUL,
-                                  ID_ROMANIZE,          0,               ID_SAVE_PRESET,
-                                  ID_APPLY_PRESET};
+constexpr int kMoreToolsMenu[] = {ID_REGEX_REPLACE,  ID_CHANGE_CASE,       ID_COMPOSE_NFC,
+                                  ID_NAME_FROM_INFO, ID_FIX_BROKEN_HANGUL, ID_HANJA_TO_HANGUL,
+                                  ID_ROMANIZE,       ID_NUMBER_CLASHES,    0,
+                                  ID_SAVE_PRESET,    ID_APPLY_PRESET};
 
 // One menu a line, in the order of the bar.
 // clang-format off

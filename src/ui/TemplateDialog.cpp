@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Prompts.h"
@@ -18,7 +21,36 @@ const char kFieldHelp[] =
     "항목: {이름} {확장자} {폴더} {번호} · 날짜: {찍은날짜} {수정날짜} {만든날짜} "
     "(형식은 콜론 뒤에: {찍은날짜:yyyyMMdd_HHmmss}) · 사진: {제조사} {카메라} {렌즈} {가로} "
     "{세로} · 음악: {아티스트} {앨범} {제목} {트랙} {연도} {장르} · 음악과 동영상: {길이} · "
-    "중괄호 글자는 {{ }}";
+    "중괄호 글자는 {{ }} · 템플릿에 적은 / 는 항목의 폴더 아래에 폴더를 만듭니다";
+
+// The fields the picker lists, each with what it gives for a photo or a song.
+struct FieldChoice {
+    const char* field;
+    const char* example;
+};
+constexpr FieldChoice kFieldChoices[] = {
+    {"{이름}", "지금 바꿀 이름 (확장자 빼고): IMG_0001"},
+    {"{확장자}", "점 없는 확장자: jpg"},
+    {"{폴더}", "항목이 있는 폴더의 이름: 여행"},
+    {"{번호}", "차례로 매기는 번호: 001"},
+    {"{찍은날짜:yyyyMMdd_HHmmss}", "찍은 날짜와 시각: 20240501_143012"},
+    {"{찍은날짜:yyyyMMdd_HHmmss_zzz}", "1/1000초까지: 20240501_143012_120"},
+    {"{찍은날짜:yyyy}/{찍은날짜:MM}/", "연도와 월 폴더로 옮기기: 2024/05/"},
+    {"{수정날짜:yyyy-MM-dd}", "수정한 날짜: 2024-05-02"},
+    {"{만든날짜:yyyy-MM-dd}", "만든 날짜: 2024-05-01"},
+    {"{제조사}", "카메라 제조사: Canon"},
+    {"{카메라}", "카메라 모델: EOS R6"},
+    {"{렌즈}", "렌즈: RF24-105mm F4 L IS USM"},
+    {"{가로}", "가로 픽셀 수: 6000"},
+    {"{세로}", "세로 픽셀 수: 4000"},
+    {"{아티스트}", "음악의 아티스트: 아이유"},
+    {"{앨범}", "앨범: 팔레트"},
+    {"{제목}", "제목: 밤편지"},
+    {"{트랙}", "트랙 번호 두 자리: 03"},
+    {"{연도}", "발표 연도: 2017"},
+    {"{장르}", "장르: Ballad"},
+    {"{길이}", "음악과 동영상의 길이: 3분07초"},
+};
 
 QLineEdit* ShortEdit(const QString& text, QWidget* parent) {
     auto* edit = new QLineEdit(text, parent);
@@ -38,6 +70,8 @@ TemplateDialog::TemplateDialog(TemplateRequest& request, QWidget* parent)
       m_perFolder(new QCheckBox(QStringLiteral("폴더별로"), this)),
       m_missing(new QComboBox(this)),
       m_pairs(new QCheckBox(QStringLiteral("짝 파일 함께"), this)),
+      m_dedupe(new QCheckBox(QStringLiteral("이름이 겹치면 _1, _2 붙이기"), this)),
+      m_fields(new QToolButton(this)),
       m_preview(new QPlainTextEdit(this)),
       m_lacking(new QLabel(this)),
       m_error(new QLabel(this)) {
@@ -53,6 +87,23 @@ TemplateDialog::TemplateDialog(TemplateRequest& request, QWidget* parent)
     m_pairs->setChecked(request.m_bPairs);
     m_pairs->setToolTip(QStringLiteral(
         "한 폴더에서 확장자만 다른 파일(IMG_0001.CR2, IMG_0001.JPG)은 같은 이름을 받습니다."));
+    m_dedupe->setChecked(request.m_bDedupe);
+    m_dedupe->setToolTip(QStringLiteral(
+        "같은 이름을 받는 항목(같은 초에 찍은 사진)이나 이미 있는 이름에는 _1, _2를 붙입니다."));
+    m_fields->setText(QStringLiteral("항목 넣기"));
+    m_fields->setToolTip(QStringLiteral("고른 항목을 템플릿의 커서 자리에 넣습니다."));
+    m_fields->setPopupMode(QToolButton::InstantPopup);
+    auto* fieldMenu = new QMenu(m_fields);
+    for (const FieldChoice& choice : kFieldChoices) {
+        const QString field = QString::fromUtf8(choice.field);
+        QAction* action = fieldMenu->addAction(
+            QStringLiteral("%1    %2").arg(field, QString::fromUtf8(choice.example)));
+        connect(action, &QAction::triggered, this, [this, field] {
+            m_template->insert(field);
+            m_template->setFocus();
+        });
+    }
+    m_fields->setMenu(fieldMenu);
     m_preview->setReadOnly(true);
     m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_preview->setMinimumSize(460, 150);
@@ -70,12 +121,16 @@ TemplateDialog::TemplateDialog(TemplateRequest& request, QWidget* parent)
     numbers->addStretch();
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("템플릿"), m_template);
+    auto* templateRow = new QHBoxLayout;
+    templateRow->addWidget(m_template, 1);
+    templateRow->addWidget(m_fields);
+    form->addRow(QStringLiteral("템플릿"), templateRow);
     form->addRow(QString(), help);
     form->addRow(QStringLiteral("시간 보정"), m_shift);
     form->addRow(QStringLiteral("{번호}"), numbers);
     form->addRow(QStringLiteral("정보가 없으면"), m_missing);
     form->addRow(QString(), m_pairs);
+    form->addRow(QString(), m_dedupe);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
@@ -100,6 +155,7 @@ TemplateDialog::TemplateDialog(TemplateRequest& request, QWidget* parent)
         connect(edit, &QLineEdit::textChanged, this, &TemplateDialog::SchedulePreview);
     connect(m_perFolder, &QCheckBox::toggled, this, &TemplateDialog::SchedulePreview);
     connect(m_pairs, &QCheckBox::toggled, this, &TemplateDialog::SchedulePreview);
+    connect(m_dedupe, &QCheckBox::toggled, this, &TemplateDialog::SchedulePreview);
     connect(m_missing, &QComboBox::currentIndexChanged, this, &TemplateDialog::SchedulePreview);
     m_template->setFocus();
     ShowPreview();
@@ -114,6 +170,7 @@ void TemplateDialog::ReadAnswers(TemplateRequest& into) const {
     into.m_bPerFolder = m_perFolder->isChecked();
     into.m_nMissing = m_missing->currentIndex();
     into.m_bPairs = m_pairs->isChecked();
+    into.m_bDedupe = m_dedupe->isChecked();
 }
 
 void TemplateDialog::SchedulePreview() {
@@ -129,6 +186,20 @@ void TemplateDialog::ShowPreview() {
     m_error->setText(preview.error);
     m_error->setVisible(!preview.error.isEmpty());
     m_preview->setPlainText(preview.names.join(u'\n'));
+    // The list's colours: a clash as a problem, a missing field as a hint.
+    QList<QTextEdit::ExtraSelection> marked;
+    for (qsizetype i = 0; i < preview.names.size(); ++i) {
+        const bool clashing = size_t(i) < preview.clashing.size() && preview.clashing[i];
+        const bool lacking = size_t(i) < preview.lacking.size() && preview.lacking[i];
+        if (!clashing && !lacking)
+            continue;
+        QTextEdit::ExtraSelection line;
+        line.cursor = QTextCursor(m_preview->document()->findBlockByNumber(int(i)));
+        line.format.setBackground(clashing ? QColor(255, 214, 214) : QColor(226, 234, 250));
+        line.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marked.push_back(line);
+    }
+    m_preview->setExtraSelections(marked);
     m_lacking->setText(QStringLiteral("정보가 없는 항목: %1개").arg(preview.lackingRows));
 }
 

@@ -10,11 +10,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolButton;
 
 // The dialog of "정보로 이름 짓기": the template first, then the time
 // correction, the numbering, what a missing field gets and the pairs; below
 // them the planned names of the first rows and how many rows lack a field,
-// renewed as anything is typed.
+// renewed as anything is typed. Rows whose names clash or lack a field are
+// coloured as the list colours them. A button beside the template lists the
+// fields and puts the one chosen at the cursor.
 class TemplateDialog : public QDialog {
     Q_OBJECT
   public:
@@ -29,6 +32,8 @@ class TemplateDialog : public QDialog {
     QLineEdit* Step() const { return m_step; }
     QComboBox* Missing() const { return m_missing; }
     QCheckBox* Pairs() const { return m_pairs; }
+    QCheckBox* Dedupe() const { return m_dedupe; }
+    QToolButton* FieldPicker() const { return m_fields; }
     QPlainTextEdit* PreviewBox() const { return m_preview; }
     QLabel* Lacking() const { return m_lacking; }
     QLabel* Error() const { return m_error; }
@@ -47,6 +52,8 @@ class TemplateDialog : public QDialog {
     QCheckBox* m_perFolder;
     QComboBox* m_missing;
     QCheckBox* m_pairs;
+    QCheckBox* m_dedupe;
+    QToolButton* m_fields;
     QPlainTextEdit* m_preview;
     QLabel* m_lacking;
     QLabel* m_error;

@@ -116,4 +116,80 @@ TEST_F(CliTemplate, PhotosTakeTheirDateTakenWithTheirPairsAndOthersKeepTheirName
     EXPECT_FALSE(missing.err.contains(B(U("정보 없음"))));
 }
 
+// Three photos of one second and a fourth whose date-name is already taken.
+TEST_F(CliTemplate, ABurstAndATakenNameAreNumberedUnlessToldNot) {
+    for (const char* name : {"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"})
+        WriteJpeg(dir / name, {"2024:05:01 14:30:12", "Canon", "R6", 0});
+    WriteSubseconds(dir / "IMG_1.jpg", "12");
+    WriteSubseconds(dir / "IMG_2.jpg", "480");
+    WriteJpeg(dir / "IMG_4.jpg", {"2024:04:01 09:00:00", "Canon", "R6", 0});
+    dir.File("20240401_090000.jpg", "named last month");
+    const QStringList paths = {dir / "IMG_1.jpg", dir / "IMG_2.jpg", dir / "IMG_3.jpg",
+                               dir / "IMG_4.jpg"};
+
+    // --no-dedupe: the clashes are problems, nothing is renamed.
+    const auto before = dir.Snapshot();
+    const CliRun clash = RunCli(
+        QStringList{"--template", U("{찍은날짜:yyyyMMdd_HHmmss}"), "--no-dedupe", "--apply"} +
+        paths);
+    EXPECT_EQ(clash.status, 3) << clash.err.toStdString();
+    EXPECT_EQ(dir.Snapshot(), before);
+
+    // Milliseconds tell the burst apart (000 where the file has none).
+    const CliRun preview =
+        RunCli(QStringList{"--template", U("{찍은날짜:yyyyMMdd_HHmmss_zzz}")} + paths);
+    EXPECT_EQ(preview.status, 0) << preview.err.toStdString();
+    for (const char* name : {"20240501_143012_120.jpg", "20240501_143012_480.jpg",
+                             "20240501_143012_000.jpg", "20240401_090000_000.jpg"})
+        EXPECT_TRUE(preview.out.contains(name)) << name << preview.out.toStdString();
+
+    const CliRun run =
+        RunCli(QStringList{"--template", U("{찍은날짜:yyyyMMdd_HHmmss}"), "--apply"} + paths);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    for (const char* name : {"20240501_143012.jpg", "20240501_143012_1.jpg",
+                             "20240501_143012_2.jpg", "20240401_090000_1.jpg"})
+        EXPECT_TRUE(dir.Exists(name)) << name;
+    EXPECT_EQ(dir.Read("20240401_090000.jpg"), "named last month");
+    EXPECT_EQ(dir.Snapshot().size(), 5u);
+}
+
+TEST_F(CliTemplate, DedupeAfterAReplaceLeavesNoClash) {
+    dir.File("a-1.txt", "dash");
+    dir.File("a_1.txt", "underscore");
+    dir.File("b-2.txt", "b");
+    const CliRun clash = RunCli({"--replace", "-", "_", "--apply", dir.Path()});
+    EXPECT_EQ(clash.status, 3);
+    const CliRun run = RunCli({"--replace", "-", "_", "--dedupe", "--apply", dir.Path()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(dir.Read("a_1_1.txt"), "dash");
+    EXPECT_EQ(dir.Read("a_1.txt"), "underscore");
+    EXPECT_EQ(dir.Read("b_2.txt"), "b");
+}
+
+TEST_F(CliTemplate, FoldersFromTheTemplateAreMadeAndUndoRemovesThem) {
+    WriteJpeg(dir / "IMG_1.jpg", {"2024:05:01 14:30:12", "Canon", "R6", 0});
+    WriteJpeg(dir / "IMG_2.jpg", {"2023:12:24 20:00:00", "Canon", "R6", 0});
+    dir.Folder("2023");  // there before
+    const auto before = dir.Snapshot();
+    const CliRun run =
+        RunCli({"--template", U("{찍은날짜:yyyy}/{찍은날짜:MM}/{찍은날짜:yyyyMMdd_HHmmss}"),
+                "--apply", dir / "IMG_1.jpg", dir / "IMG_2.jpg"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("2024/05/20240501_143012.jpg")) << run.out.toStdString();
+    EXPECT_EQ(dir.Read("2024/05/20240501_143012.jpg"), before.at("IMG_1.jpg"));
+    EXPECT_EQ(dir.Read("2023/12/20231224_200000.jpg"), before.at("IMG_2.jpg"));
+
+    const CliRun undo = RunCli({"undo"});
+    EXPECT_EQ(undo.status, 0) << undo.err.toStdString();
+    EXPECT_EQ(dir.Snapshot(), before);
+    EXPECT_FALSE(dir.Exists("2024"));
+    EXPECT_FALSE(dir.Exists("2023/12"));
+    EXPECT_TRUE(QFileInfo(dir / "2023").isDir());
+
+    // A folder part that is refused names its reason.
+    const CliRun refused = RunCli({"--template", U("../{이름}"), dir.Path()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(B(U("'..'")))) << refused.err.toStdString();
+}
+
 }  // namespace

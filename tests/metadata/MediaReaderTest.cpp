@@ -42,6 +42,38 @@ TEST(ReadMediaFile, PhotoFieldsWithOrientationTurningThePixels) {
     EXPECT_EQ(read.record.height, 16);
 }
 
+TEST(ReadMediaFile, SubsecondsFromExifElseDigitizedElseXmpFraction) {
+    TestDir d;
+    struct Case {
+        const char* exifTaken;  // empty: only XMP
+        const char* original;
+        const char* digitized;
+        const char* xmp;
+        int ms;
+    };
+    const Case cases[] = {
+        {"2024:05:01 14:30:12", "12", "", "", 120},
+        {"2024:05:01 14:30:12", "5", "", "", 500},
+        {"2024:05:01 14:30:12", "123456", "", "", 123},
+        {"2024:05:01 14:30:12", "", "045", "", 45},
+        {"2024:05:01 14:30:12", "7", "9", "", 700},
+        {"2024:05:01 14:30:12", "", "", "", 0},
+        {"2024:05:01 14:30:12", "x1", "", "", 0},
+        {"", "", "", "2024-05-01T14:30:12.12+09:00", 120},
+        {"", "", "", "2024-05-01T14:30:12", 0},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const QString path = d / QStringLiteral("p%1.jpg").arg(k++);
+        SCOPED_TRACE(path.toStdString());
+        WriteJpeg(path, {QString::fromLatin1(c.exifTaken), {}, {}, 0});
+        WriteSubseconds(path, QString::fromLatin1(c.original), QString::fromLatin1(c.digitized),
+                        QString::fromLatin1(c.xmp));
+        const MediaRead read = ReadMediaFile(path);
+        EXPECT_EQ(read.record.taken, WallClock(QDate(2024, 5, 1), QTime(14, 30, 12, c.ms)));
+    }
+}
+
 TEST(ReadMediaFile, ScreenshotWithoutExifHasPixelsButNoDate) {
     TestDir d;
     WritePng(d / "shot.png", 20, 12);

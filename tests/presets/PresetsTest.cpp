@@ -149,12 +149,13 @@ TEST(PresetFiles, AFileReadsBackAsItsSteps) {
 
 TEST(PresetFiles, ATemplateStepIsWrittenByNameAndRunsAsTheDialogDid) {
     PresetStep step = Step("name-from-info");
-    step.templateAnswers = {U("{이름}_{번호}"), U("-0:30"), U("7"), U("5"), U("2"), true, 1, false};
+    step.templateAnswers = {
+        U("{이름}_{번호}"), U("-0:30"), U("7"), U("5"), U("2"), true, 1, false, false};
     const QByteArray json = PresetToJson(U("t"), {step});
     for (const char* field :
          {"\"template\": \"{이름}_{번호}\"", "\"shift\": \"-0:30\"", "\"start\": \"7\"",
           "\"step\": \"5\"", "\"digits\": \"2\"", "\"per-folder\": true",
-          "\"missing\": \"modified\"", "\"pairs\": false"})
+          "\"missing\": \"modified\"", "\"pairs\": false", "\"dedupe\": false"})
         EXPECT_TRUE(json.contains(field)) << field << json.toStdString();
     const ParsedPreset parsed = PresetFromJson(json);
     EXPECT_TRUE(parsed.problem.isEmpty()) << parsed.problem.toStdString();
@@ -170,6 +171,29 @@ TEST(PresetFiles, ATemplateStepIsWrittenByNameAndRunsAsTheDialogDid) {
     EXPECT_EQ(RunSteps(t.ws, byHand.steps), 1u);
     EXPECT_EQ(t.Column(ColNewName),
               QStringList({U("001-IMG 01 (a).JPG"), U("002-Photo_7.txt"), U("003-노트.tar.gz")}));
+
+    // "dedupe" numbers what the template left clashing; a preset file names it so.
+    const ParsedPreset numbered = PresetFromJson(
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", "
+        "\"template\": \"x\", \"dedupe\": false}, {\"command\": \"dedupe\"}]}");
+    ASSERT_TRUE(numbered.problem.isEmpty()) << numbered.problem.toStdString();
+    EXPECT_FALSE(numbered.steps[0].templateAnswers.dedupe);
+    TestWorkspace clashing;
+    AddRows(clashing);
+    clashing.SetNames({U("a.txt"), U("b.txt"), U("c.txt")});
+    EXPECT_EQ(RunSteps(clashing.ws, {numbered.steps[0]}), 1u);
+    EXPECT_EQ(clashing.Column(ColNewName), QStringList({U("x.txt"), U("x.txt"), U("x.txt")}));
+    EXPECT_EQ(RunSteps(clashing.ws, {numbered.steps[1]}), 1u);
+    EXPECT_EQ(clashing.Column(ColNewName), QStringList({U("x.txt"), U("x.txt"), U("x_1.txt")}));
+    PresetStep plain = Step("name-from-info");
+    plain.templateAnswers.text = U("같음");
+    TestWorkspace same;
+    AddRows(same);
+    same.SetNames({U("a.txt"), U("b.txt"), U("c.txt")});
+    EXPECT_EQ(RunSteps(same.ws, {plain}), 1u);
+    // Rows 2 and 3 share a folder; row 1 is alone in its own.
+    EXPECT_EQ(same.Column(ColNewName),
+              QStringList({U("같음.txt"), U("같음.txt"), U("같음_1.txt")}));
 
     // The template's own error, when the step runs: its message, and nothing changes.
     TestWorkspace bad;
@@ -203,6 +227,8 @@ TEST(PresetFiles, ADamagedOrUnknownFileGivesAReasonAndNoSteps) {
         "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"start\": 1}]}",
         "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"pairs\": \"no\"}]}",
         "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"missing\": \"x\"}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"name-from-info\", \"dedupe\": 1}]}",
+        "{\"version\": 1, \"steps\": [{\"command\": \"dedupe\", \"text\": \"a\"}]}",
     };
     for (const char* text : kBad) {
         SCOPED_TRACE(text);

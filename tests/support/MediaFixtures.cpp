@@ -48,6 +48,24 @@ void WriteExif(const QString& path, const PhotoTags& tags) {
     image->writeMetadata();
 }
 
+void WriteSubseconds(const QString& path, const QString& original, const QString& digitized,
+                     const QString& xmpTaken) {
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    if (!original.isEmpty())
+        exif["Exif.Photo.SubSecTimeOriginal"] = original.toStdString();
+    if (!digitized.isEmpty())
+        exif["Exif.Photo.SubSecTimeDigitized"] = digitized.toStdString();
+    image->setExifData(exif);
+    if (!xmpTaken.isEmpty()) {
+        Exiv2::XmpData xmp = image->xmpData();
+        xmp["Xmp.exif.DateTimeOriginal"] = xmpTaken.toStdString();
+        image->setXmpData(xmp);
+    }
+    image->writeMetadata();
+}
+
 void WriteJpeg(const QString& path, const PhotoTags& tags, int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);

@@ -16,6 +16,11 @@ struct PhotoTags {
 void WriteJpeg(const QString& path, const PhotoTags& tags, int width = 8, int height = 6);
 // The same EXIF written into a file that already holds an image Exiv2 knows.
 void WriteExif(const QString& path, const PhotoTags& tags);
+// Fractions of a second added to a photo: EXIF SubSecTimeOriginal and
+// SubSecTimeDigitized ("12"), and an XMP date taken ("2024-05-01T14:30:12.120");
+// an empty text is not written.
+void WriteSubseconds(const QString& path, const QString& original, const QString& digitized = {},
+                     const QString& xmpTaken = {});
 // A PNG without any metadata, like a screenshot.
 void WritePng(const QString& path, int width = 8, int height = 6);
 

@@ -2,6 +2,8 @@
 // the hint flags, the cache and stopping.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "AddFiles.h"
 #include "Columns.h"
 #include "InfoNaming.h"
@@ -94,13 +96,18 @@ TEST(OnNameFromInfo, BadAnswersCancelAndStopChangeNothing) {
     EXPECT_EQ(f.t.Column(ColNewName), before);
     EXPECT_EQ(f.Lacking(), std::vector<bool>(6, false));
 
-    // Stopped while reading: no dialog, nothing changes.
+    // Stopped while reading (the files are read once the template asks for
+    // them): the preview says so, nothing changes, no message.
+    SharedMediaCache().Clear();
     StoppingProgress stopping(1);
     f.t.ws.progress = &stopping;
+    f.t.prompts.AnswerTemplate(U("{찍은날짜}"));
     OnNameFromInfo(f.t.ws);
     EXPECT_TRUE(f.t.prompts.templateAnswers.empty());
     EXPECT_FALSE(stopping.texts.isEmpty());
     EXPECT_TRUE(stopping.stoppable.back());
+    EXPECT_EQ(f.t.prompts.previews.back().error, U("파일 정보 읽기를 멈추었습니다."));
+    EXPECT_EQ(f.t.prompts.messages.size(), 2u);
     EXPECT_EQ(f.t.Column(ColNewName), before);
 }
 
@@ -118,6 +125,75 @@ TEST(OnNameFromInfo, SongsBecomeArtistDashTitle) {
                            U("AC／DC - Thunderstruck (0분03초).flac"), U("untagged.mp3")}));
     EXPECT_TRUE(t.list.GetItemData(2)->lacksInfo);
 }
+// A burst: three photos of one second, a fourth whose name is already taken
+// on disk by a photo not in the list.
+struct BurstFolder {
+    TestDir d;
+    TestWorkspace t;
+    BurstFolder() {
+        const char* names[] = {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg",
+                               "old.jpg"};
+        const char* subseconds[] = {"12", "48", "9", "", ""};
+        for (int i = 0; i < 5; ++i) {
+            WriteJpeg(d / names[i],
+                      {i < 3 ? "2024:05:01 14:30:12" : "2024:04:01 09:00:00", "Canon", "R6", 0});
+            WriteSubseconds(d / names[i], QString::fromLatin1(subseconds[i]));
+        }
+        // old.jpg was named by date last month: IMG_0004's name is taken.
+        QFile::rename(d / "old.jpg", d / "20240401_090000.jpg");
+        AddBatch(t.ws,
+                 {d / "IMG_0001.jpg", d / "IMG_0002.jpg", d / "IMG_0003.jpg", d / "IMG_0004.jpg"});
+    }
+};
+
+TEST(OnNameFromInfo, ClashesGetNumbersByDefaultAndThePreviewMarksThemWhenOff) {
+    BurstFolder f;
+    f.t.prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"));
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(f.t.Column(ColNewName),
+              QStringList({"20240501_143012.jpg", "20240501_143012_1.jpg", "20240501_143012_2.jpg",
+                           "20240401_090000_1.jpg"}));
+    const TemplatePreview& numbered = f.t.prompts.previews.back();
+    EXPECT_EQ(numbered.clashing, std::vector<bool>(4, false));
+    EXPECT_EQ(numbered.names[1], U("IMG_0002.jpg  →  20240501_143012_1.jpg"));
+
+    // Off: the names clash, the preview marks the rows that clash.
+    f.t.prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"),
+                               [](TemplateRequest& r) { r.m_bDedupe = false; });
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(f.t.Column(ColNewName), QStringList({"20240501_143012.jpg", "20240501_143012.jpg",
+                                                   "20240501_143012.jpg", "20240401_090000.jpg"}));
+    const TemplatePreview& marked = f.t.prompts.previews.back();
+    EXPECT_EQ(marked.clashing, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(marked.lacking, std::vector<bool>(4, false));
+    EXPECT_TRUE(marked.names[3].endsWith(U("(이름 겹침)"))) << marked.names[3].toStdString();
+}
+
+TEST(OnNameFromInfo, MillisecondsTellABurstApart) {
+    BurstFolder f;
+    f.t.prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss_zzz}"));
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(f.t.Column(ColNewName),
+              QStringList({"20240501_143012_120.jpg", "20240501_143012_480.jpg",
+                           "20240501_143012_900.jpg", "20240401_090000_000.jpg"}));
+}
+
+TEST(OnNameFromInfo, ATemplateOfNamesNumbersAndFileTimesOpensNoFile) {
+    BurstFolder f;
+    SharedMediaCache().Clear();
+    const int parsed = SharedMediaCache().Parsed();
+    f.t.prompts.AnswerTemplate(U("{폴더}_{이름}_{번호}_{수정날짜:yyyy}.{확장자}"));
+    OnNameFromInfo(f.t.ws);
+    EXPECT_EQ(SharedMediaCache().Parsed(), parsed);
+    EXPECT_TRUE(f.t.Column(ColNewName)[0].contains(U("_IMG_0001_001_")))
+        << f.t.Column(ColNewName)[0].toStdString();
+    // A field from inside the files reads them.
+    f.t.prompts.AnswerTemplate(U("{카메라}_{번호}"));
+    OnNameFromInfo(f.t.ws);
+    EXPECT_GT(SharedMediaCache().Parsed(), parsed);
+    EXPECT_EQ(f.t.Column(ColNewName)[0], U("R6_001.jpg"));
+}
+
 }  // namespace
 
 namespace {

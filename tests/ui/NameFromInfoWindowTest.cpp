@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
 
 #include "Columns.h"
 #include "CommandIds.h"
@@ -111,6 +114,78 @@ TEST(TemplateDialog, PreviewFollowsTheTypedTemplate) {
     EXPECT_EQ(request.m_strShift, "+9:00");
     EXPECT_EQ(request.m_nMissing, 2);
     EXPECT_TRUE(request.m_bPairs);
+}
+
+// A burst of one second and a name already taken on disk, through the window.
+TEST(NameFromInfoWindow, ABurstOfOneSecondIsNumberedAndApplied) {
+    TestDir d;
+    for (const char* name : {"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"})
+        WriteJpeg(d / name, {"2024:05:01 14:30:12", "Canon", "R6", 0});
+    WriteJpeg(d / "IMG_4.jpg", {"2024:04:01 09:00:00", "Canon", "R6", 0});
+    d.File("20240401_090000.jpg", "named last month, not listed");
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    MainDialog window(&prompts, &clipboard);
+    window.DropPaths({d / "IMG_1.jpg", d / "IMG_2.jpg", d / "IMG_3.jpg", d / "IMG_4.jpg"});
+
+    // Without numbers the clashes are problems the window counts.
+    prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"),
+                           [](TemplateRequest& r) { r.m_bDedupe = false; });
+    ASSERT_TRUE(window.OnCommand(ID_NAME_FROM_INFO));
+    EXPECT_EQ(window.Status()->text(), U("4 개 · 바뀔 이름 4개 · 문제 4개"));
+    // The tool's command numbers them.
+    ASSERT_TRUE(window.OnCommand(ID_NUMBER_CLASHES));
+    EXPECT_EQ(window.Status()->text(), U("4 개 · 바뀔 이름 4개 · 문제 0개"));
+    ASSERT_TRUE(window.OnCommand(ID_RESTORE_NAMES));
+
+    // By default the template numbers them itself.
+    prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"));
+    ASSERT_TRUE(window.OnCommand(ID_NAME_FROM_INFO));
+    EXPECT_EQ(window.Status()->text(), U("4 개 · 바뀔 이름 4개 · 문제 0개"));
+    window.OnCommand(ID_APPLY_RENAMES);
+    for (const char* name : {"20240501_143012.jpg", "20240501_143012_1.jpg",
+                             "20240501_143012_2.jpg", "20240401_090000_1.jpg"})
+        EXPECT_TRUE(d.Exists(name)) << name;
+    EXPECT_EQ(d.Read("20240401_090000.jpg"), "named last month, not listed");
+}
+
+// The preview colours the rows the list would mark; the picker puts a field at the cursor.
+TEST(TemplateDialog, PreviewMarksClashesAndMissingFieldsAndThePickerInsertsFields) {
+    TemplateRequest request;
+    request.m_strTemplate = U("{이름}");
+    request.preview = [](const TemplateRequest& answers) {
+        TemplatePreview preview;
+        preview.names = {"a", "b", "c"};
+        preview.clashing = {false, !answers.m_bDedupe, false};
+        preview.lacking = {false, false, true};
+        return preview;
+    };
+    TemplateDialog dialog(request);
+    dialog.show();
+    EXPECT_TRUE(dialog.Dedupe()->isChecked());
+    EXPECT_EQ(dialog.Dedupe()->text(), U("이름이 겹치면 _1, _2 붙이기"));
+    EXPECT_EQ(dialog.PreviewBox()->extraSelections().size(), 1);
+    dialog.Dedupe()->setChecked(false);
+    QTRY_COMPARE(dialog.PreviewBox()->extraSelections().size(), 2);
+    const auto marked = dialog.PreviewBox()->extraSelections();
+    EXPECT_EQ(marked[0].cursor.block().text(), "b");
+    EXPECT_EQ(marked[1].cursor.block().text(), "c");
+    EXPECT_NE(marked[0].format.background(), marked[1].format.background());
+
+    // The picker lists every field with an example and inserts at the cursor.
+    QMenu* menu = dialog.FieldPicker()->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GE(menu->actions().size(), 19);
+    dialog.Template()->setCursorPosition(0);
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(U("{찍은날짜:yyyyMMdd_HHmmss_zzz}"))) {
+            EXPECT_TRUE(action->text().contains(U("20240501_143012_120")));
+            action->trigger();
+        }
+    EXPECT_EQ(dialog.Template()->text(), U("{찍은날짜:yyyyMMdd_HHmmss_zzz}{이름}"));
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(request.m_bDedupe);
 }
 }  // namespace
 

@@ -48,14 +48,16 @@ TEST(ToolsMenu, StandsAfterTheFunctionsMenuWithPicturesAndTooltips) {
     EXPECT_EQ(texts,
               QStringList({U("정규식 바꾸기"), U("대소문자 바꾸기"), U("한글 자모 합치기 (NFC)"),
                            U("정보로 이름 짓기"), U("깨진 한글 이름 고치기"), U("한자를 한글로"),
-                           U("로마자로 바꾸기"), QString(), U("프리셋 저장…"), U("프리셋 적용…")}));
+                           U("로마자로 바꾸기"), U("겹치는 이름에 번호 붙이기"), QString(),
+                           U("프리셋 저장…"), U("프리셋 적용…")}));
     EXPECT_EQ(w.dialog.Action(ID_REGEX_REPLACE), menu->actions()[0]);
     EXPECT_EQ(w.dialog.Action(ID_COMPOSE_NFC), menu->actions()[2]);
     EXPECT_EQ(w.dialog.Action(ID_NAME_FROM_INFO), menu->actions()[3]);
     EXPECT_EQ(w.dialog.Action(ID_ROMANIZE), menu->actions()[6]);
-    EXPECT_TRUE(menu->actions()[7]->isSeparator());
+    EXPECT_EQ(w.dialog.Action(ID_NUMBER_CLASHES), menu->actions()[7]);
+    EXPECT_TRUE(menu->actions()[8]->isSeparator());
     // Presets can be picked, and deleted, with an empty list.
-    EXPECT_EQ(w.dialog.Action(ID_APPLY_PRESET), menu->actions()[9]);
+    EXPECT_EQ(w.dialog.Action(ID_APPLY_PRESET), menu->actions()[10]);
     EXPECT_TRUE(w.dialog.Action(ID_APPLY_PRESET)->isEnabled());
 }
 

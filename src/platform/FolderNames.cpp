@@ -1,10 +1,11 @@
 #include <QHash>
 #include <algorithm>
 
+#include "FileSystem.h"
 #include "FoldedHash.h"
-#include "PlanMarks.h"
+#include "FolderNames.h"
 
-// The names of a folder as hashes only; see NameSet in PlanMarks.h.
+// The names of a folder as hashes only, and the listings kept per folder; see FolderNames.h.
 
 std::uint64_t FoldedNameHash(QStringView name) {
     return FoldedHash::Of(name);
@@ -66,4 +67,20 @@ void NameSet::Grow() {
             at = (at + 1) & mask;
         m_slots[at] = slot;
     }
+}
+
+const NameSet* FolderListingCache::NamesIn(const QString& folder) {
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end()) {
+        NameSet names;
+        // Only the names: what else a listing gives is not for this.
+        const bool listed = m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
+                                            [&](const QString& name, const FileStat&) {
+                                                if (tick && (names.size() & 4095) == 0)
+                                                    tick();
+                                                names.Insert(name);
+                                            });
+        it = m_listings.insert(folder, listed ? std::optional(std::move(names)) : std::nullopt);
+    }
+    return it->has_value() ? &**it : nullptr;
 }

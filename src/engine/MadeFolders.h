@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "JournalFormat.h"
+
+class FileSystem;
+class RenameLog;
+
+// Folders an apply makes for its targets, and their removal when it is taken back.
+
+// MakeTargetFolders could not record a folder it made.
+inline constexpr int kFolderUnrecorded = -1;
+
+// Makes the folders missing between `from`'s folder and `to`'s when the
+// target lies below the item's own folder (as a template's folders do; a
+// target anywhere else gets no folder made). Each folder made is recorded
+// through `log` with its identity before anything moves into it. 0, an
+// errno value (the step fails), or kFolderUnrecorded.
+int MakeTargetFolders(FileSystem& fs, RenameLog* log, int index, const QString& from,
+                      const QString& to);
+
+// Removes the folders the journal's apply made, newest first, each only while
+// it is the folder made and empty: one that holds anything now stays. The
+// number removed.
+int RemoveMadeFolders(FileSystem& fs, const Journal& journal);
