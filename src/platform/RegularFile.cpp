@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include "ErrorText.h"
 #include "NativePath.h"
 
 int CheckRegularFile(int fd, qint64 limit) {
@@ -73,22 +74,11 @@ QString ReadProblem(int error) {
             return QStringLiteral("파일이 너무 큼");
         case EISDIR:
             return QStringLiteral("파일이 아니라 폴더임");
-        case ENOENT:
-            return QStringLiteral("찾을 수 없음");
-        case ENOTDIR:
-            return QStringLiteral("경로의 폴더를 찾을 수 없음");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("권한 없음");
         case ELOOP:
             return QStringLiteral("심볼릭 링크임");
         case ENAMETOOLONG:
             return QStringLiteral("경로가 너무 김");
-        case EIO:
-            return QStringLiteral("입출력 오류");
-        case ENOMEM:
-            return QStringLiteral("메모리 부족");
         default:
-            return QStringLiteral("읽을 수 없음 (오류 %1)").arg(error);
+            return SystemErrorText(error);
     }
 }
