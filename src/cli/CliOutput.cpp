@@ -65,9 +65,26 @@ int Utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t* val
     return length;
 }
 
+// True when the text goes out as its plain UTF-8: no surrogate (a raw byte
+// or a character beyond the first plane), nothing to escape. Most names are.
+bool PlainText(QStringView text, TerminalUse use) {
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == u'\\' && use == TerminalUse::Name)
+                return false;
+        } else if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF) || NeedsEscape(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray TerminalText(QStringView text, TerminalUse use) {
+    if (PlainText(text, use))
+        return text.toUtf8();
     const QByteArray bytes = EncodeNativePath(text.toString());
     QByteArray out;
     out.reserve(bytes.size());

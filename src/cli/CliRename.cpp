@@ -46,18 +46,13 @@ QString Absolute(const QString& path, const QString& cwd) {
                                            : cwd + kPathSeparator + path;
 }
 
-// Every path given made absolute and found on disk; false (after saying which) when one is missing.
-bool ResolvePaths(const CliArguments& args, FileSystem& fs, const QString& cwd,
-                  QStringList& paths) {
-    for (const QString& path : args.paths) {
-        const QString absolute = Absolute(path, cwd);
-        if (!fs.Stat(absolute)) {
-            PrintError(QStringLiteral("찾을 수 없습니다: %1").arg(DisplayPath(path)));
-            return false;
-        }
-        paths.push_back(absolute);
-    }
-    return true;
+// Every path given made absolute. Whether each names something is found out
+// once, where it is added.
+QStringList AbsolutePaths(const CliArguments& args, const QString& cwd) {
+    QStringList paths;
+    for (const QString& path : args.paths)
+        paths.push_back(Absolute(path, cwd));
+    return paths;
 }
 
 // Every --from list opened through the one reader of path lists, which the
@@ -179,9 +174,7 @@ int Apply(Workspace& ws, bool json) {
 int RunRename(const CliArguments& args) {
     FileSystem& fs = SystemFileSystem();
     const QString cwd = WorkingFolder();
-    QStringList paths;
-    if (!ResolvePaths(args, fs, cwd, paths))
-        return kError;
+    const QStringList paths = AbsolutePaths(args, cwd);
 
     ListControl list;
     IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
@@ -193,8 +186,9 @@ int RunRename(const CliArguments& args) {
     ws.progress = &progress;
     ws.takenTimes = ReadTakenTimes;  // as the window has it
 
+    std::vector<qsizetype> missing;
     if (args.fromFiles.isEmpty()) {
-        AddBatch(ws, paths);
+        AddBatch(ws, paths, &missing);
     } else {
         std::vector<std::unique_ptr<PathListLines>> lists;
         {
@@ -209,7 +203,12 @@ int RunRename(const CliArguments& args) {
                     return true;
             return false;
         };
-        AddPathLines(ws, nextLine, {args.nulSeparated, cwd}, paths);
+        AddPathLines(ws, nextLine, {args.nulSeparated, cwd}, paths, &missing);
+    }
+    if (!missing.empty()) {
+        PrintError(
+            QStringLiteral("찾을 수 없습니다: %1").arg(DisplayPath(args.paths[missing.front()])));
+        return kError;
     }
     if (PrintMessages(prompts))
         return kError;  // something could not be added: the list is not what was asked

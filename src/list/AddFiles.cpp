@@ -400,25 +400,30 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
 
 }  // namespace
 
-void AddBatch(Workspace& ws, const QStringList& paths) {
+void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing) {
     qsizetype i = 0;
     const auto next = [&](QString* given, std::optional<Found>* found, QString*) {
         if (i == paths.size())
             return false;
         *given = paths[i++];
         *found = Find(ws, *given);
+        if (!*found && missing)
+            missing->push_back(i - 1);
         return true;
     };
     AddFound(ws, paths.size(), next, false);
 }
 
 void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
-                  const PathLineRules& rules, const QStringList& paths) {
+                  const PathLineRules& rules, const QStringList& paths,
+                  std::vector<qsizetype>* missing) {
     qsizetype i = 0;
     const auto next = [&](QString* given, std::optional<Found>* found, QString* reason) {
         if (i < paths.size()) {
             *given = paths[i++];
             *found = Find(ws, *given);
+            if (!*found && missing)
+                missing->push_back(i - 1);
             return true;
         }
         if (!nextLine(given))

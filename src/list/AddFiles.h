@@ -2,13 +2,15 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct Workspace;
 
 // Adds the given paths as one batch: existing paths only, each folder either
 // as an entry of its own or by every file below it (asked once per batch),
 // paths already listed skipped. The new rows come at the end in full-path order.
-void AddBatch(Workspace& ws, const QStringList& paths);
+// `missing`, when given, hears the index of each path that names nothing.
+void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing = nullptr);
 // How the lines of a path list are taken.
 struct PathLineRules {
     // NUL-separated records: taken exactly as written, never trimmed.
@@ -24,8 +26,9 @@ struct PathLineRules {
 // exists is its trimmed form tried. Lines that name nothing are counted and
 // the first few named afterwards. `paths`, given beside the list (the
 // command line's arguments), come first in the same batch, taken as AddBatch
-// takes them.
+// takes them, with `missing` as AddBatch has it.
 void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
-                  const PathLineRules& rules = {}, const QStringList& paths = {});
+                  const PathLineRules& rules = {}, const QStringList& paths = {},
+                  std::vector<qsizetype>* missing = nullptr);
 // "경로목록에 파일 추가하기": picks files in the open dialog and adds them.
 void OnAddFiles(Workspace& ws);

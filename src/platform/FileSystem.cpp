@@ -76,46 +76,62 @@ std::optional<FileStat> PosixFileSystem::Stat(const QString& path) {
     return FromStatx(sx);
 }
 
+namespace {
+// One entry as getdents64 gives it.
+struct DirectoryEntry {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+}  // namespace
+
 bool PosixFileSystem::ListFolder(
     const QString& folder, const std::function<void(const QString&, const FileStat&)>& visit) {
-    const QByteArray native = EncodeNativePath(folder);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    Fd fd(::open(EncodeNativePath(folder).constData(),
+                 O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0)
         return false;
     // The items of one folder are on the folder's own device (a mount point
     // below is the one exception, and it is a folder the walk opens itself).
     struct statx folderStat;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &folderStat) != 0) {
-        ::close(fd);
+    if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_INO, &folderStat) != 0)
         return false;
-    }
     const std::uint64_t device = DeviceOf(folderStat);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
+    // The entries are read straight from the descriptor, in large blocks: on
+    // a share, a stream of the folder costs no look at it beyond the one above.
     // The directory entry gives name, type and inode: enough to list and to
     // know the item again. Size and times are read when they are wanted.
-    while (const dirent* item = ::readdir(dir)) {
-        const char* name = item->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        FileStat st;
-        if (item->d_type == DT_UNKNOWN || item->d_type == DT_DIR) {
-            // Folders are examined: a mount point shows the mounted root's identity.
-            struct statx sx;
-            if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
+    std::vector<char> block(64 * 1024);
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd.get(), block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto* item = reinterpret_cast<const DirectoryEntry*>(block.data() + at);
+            at += item->length;
+            const char* name = item->name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            st = FromStatx(sx);
-        } else {
-            st.detailed = false;
-            st.device = device;
-            st.inode = item->d_ino;
+            FileStat st;
+            if (item->type == DT_UNKNOWN || item->type == DT_DIR) {
+                // Folders are examined: a mount point shows the mounted root's identity.
+                struct statx sx;
+                if (::statx(fd.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask,
+                            &sx) != 0)
+                    continue;
+                st = FromStatx(sx);
+            } else {
+                st.detailed = false;
+                st.device = device;
+                st.inode = item->inode;
+            }
+            visit(DecodeNativePath(name), st);
         }
-        visit(DecodeNativePath(name), st);
     }
-    ::closedir(dir);
     return true;
 }
 
@@ -185,13 +201,6 @@ std::unique_ptr<FolderReading> PosixFileSystem::ReadFolder(const QString& folder
     if (entries.get() < 0)
         return nullptr;
     auto reading = std::make_unique<FolderReading>(folder, at.release(), DeviceOf(sx));
-    struct Entry {
-        std::uint64_t inode;
-        std::int64_t offset;
-        unsigned short length;
-        unsigned char type;
-        char name[1];
-    };
     std::vector<char> block(64 * 1024);
     for (;;) {
         const long got = ::syscall(SYS_getdents64, entries.get(), block.data(), block.size());
@@ -200,7 +209,7 @@ std::unique_ptr<FolderReading> PosixFileSystem::ReadFolder(const QString& folder
         if (got == 0)
             break;
         for (long at = 0; at < got;) {
-            const auto* e = reinterpret_cast<const Entry*>(block.data() + at);
+            const auto* e = reinterpret_cast<const DirectoryEntry*>(block.data() + at);
             at += e->length;
             const std::string_view name(e->name);
             if (name != "." && name != "..")

@@ -120,6 +120,29 @@ TEST_F(Cli, ExitStatusesSayWhatHappened) {
     EXPECT_TRUE(problem.out.contains(B(U("(문제: "))));
 }
 
+// Each path given is looked at once, where it is added: one that names
+// nothing stops the run before anything moves, named as it was written,
+// wherever it stands among the others and with or without a path list.
+TEST_F(Cli, AMissingPathStopsTheRunAndIsNamedAsGiven) {
+    dir.File("ok/a.jpg");
+    dir.File("b.jpg");
+    dir.File("list.txt", B(dir / "b.jpg") + "\n");
+    const auto before = dir.Snapshot();
+    const QStringList cases[] = {
+        {"--ext", "png", "--apply", "ok", "gone.jpg"},
+        {"--ext", "png", "--apply", "gone.jpg", "ok"},
+        {"--ext", "png", "--apply", "--from", dir / "list.txt", "ok", "gone.jpg"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun run = RunCli(args, {}, dir.Path());
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(B(U("찾을 수 없습니다: gone.jpg")))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(dir.Snapshot(), before);
+    }
+}
+
 // A folder the system will not rename in, even for root: its rows fail at
 // apply time, which no plan check can see.
 class ImmutableFolder {
