@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "BrokenHangul.h"
+#include "CodePages.h"
 #include "Hanja.h"
 #include "Jamo.h"
 #include "NativePath.h"
@@ -71,26 +72,6 @@ QStringList FileNames(const QStringList& words) {
         }
     }
     return names;
-}
-
-// Text in a code page through ICU, the way a Korean Windows wrote it.
-QByteArray Encode(const char* codePage, const QString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    QByteArray bytes(text.size() * 4, '\0');
-    const int32_t n = ucnv_convert(codePage, "UTF-16LE", bytes.data(), int32_t(bytes.size()),
-                                   reinterpret_cast<const char*>(text.utf16()),
-                                   int32_t(text.size() * 2), &status);
-    EXPECT_TRUE(U_SUCCESS(status)) << codePage;
-    bytes.truncate(n);
-    return bytes;
-}
-QString Decode(const char* codePage, const QByteArray& bytes) {
-    UErrorCode status = U_ZERO_ERROR;
-    QByteArray utf16(bytes.size() * 4 + 2, '\0');
-    const int32_t n = ucnv_convert("UTF-16LE", codePage, utf16.data(), int32_t(utf16.size()),
-                                   bytes.constData(), int32_t(bytes.size()), &status);
-    EXPECT_TRUE(U_SUCCESS(status)) << codePage;
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), n / 2);
 }
 
 // Text in a code page, or no value when some character is not in it.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
 
 #include "BrokenHangul.h"
+#include "CodePages.h"
 #include "Hanja.h"
 #include "Jamo.h"
 #include "NativePath.h"
@@ -10,26 +10,6 @@
 namespace {
 QString U(const char* s) {
     return QString::fromUtf8(s);
-}
-
-// Text in a code page through ICU, the way a Korean Windows wrote it.
-QByteArray Encode(const char* codePage, const QString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    QByteArray bytes(text.size() * 4, '\0');
-    const int32_t n = ucnv_convert(codePage, "UTF-16LE", bytes.data(), int32_t(bytes.size()),
-                                   reinterpret_cast<const char*>(text.utf16()),
-                                   int32_t(text.size() * 2), &status);
-    EXPECT_TRUE(U_SUCCESS(status)) << codePage;
-    bytes.truncate(n);
-    return bytes;
-}
-QString Decode(const char* codePage, const QByteArray& bytes) {
-    UErrorCode status = U_ZERO_ERROR;
-    QByteArray utf16(bytes.size() * 4 + 2, '\0');
-    const int32_t n = ucnv_convert("UTF-16LE", codePage, utf16.data(), int32_t(utf16.size()),
-                                   bytes.constData(), int32_t(bytes.size()), &status);
-    EXPECT_TRUE(U_SUCCESS(status)) << codePage;
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), n / 2);
 }
 
 // What an unpacker leaves: the CP949 bytes themselves, or those bytes read
