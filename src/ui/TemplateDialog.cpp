@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Prompts.h"
@@ -71,7 +70,7 @@ TemplateDialog::TemplateDialog(TemplateRequest& request, QWidget* parent)
       m_missing(new QComboBox(this)),
       m_pairs(new QCheckBox(QStringLiteral("짝 파일 함께"), this)),
       m_dedupe(new QCheckBox(QStringLiteral("이름이 겹치면 _1, _2 붙이기"), this)),
-      m_fields(new QToolButton(this)),
+      m_fields(new QPushButton(this)),
       m_preview(new QPlainTextEdit(this)),
       m_lacking(new QLabel(this)),
       m_error(new QLabel(this)) {
@@ -92,7 +91,6 @@ TemplateDialog::TemplateDialog(TemplateRequest& request, QWidget* parent)
         "같은 이름을 받는 항목(같은 초에 찍은 사진)이나 이미 있는 이름에는 _1, _2를 붙입니다."));
     m_fields->setText(QStringLiteral("항목 넣기"));
     m_fields->setToolTip(QStringLiteral("고른 항목을 템플릿의 커서 자리에 넣습니다."));
-    m_fields->setPopupMode(QToolButton::InstantPopup);
     auto* fieldMenu = new QMenu(m_fields);
     for (const FieldChoice& choice : kFieldChoices) {
         const QString field = QString::fromUtf8(choice.field);

@@ -10,7 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
+class QPushButton;
 
 // The dialog of "정보로 이름 짓기": the template first, then the time
 // correction, the numbering, what a missing field gets and the pairs; below
@@ -33,7 +33,7 @@ class TemplateDialog : public QDialog {
     QComboBox* Missing() const { return m_missing; }
     QCheckBox* Pairs() const { return m_pairs; }
     QCheckBox* Dedupe() const { return m_dedupe; }
-    QToolButton* FieldPicker() const { return m_fields; }
+    QPushButton* FieldPicker() const { return m_fields; }
     QPlainTextEdit* PreviewBox() const { return m_preview; }
     QLabel* Lacking() const { return m_lacking; }
     QLabel* Error() const { return m_error; }
@@ -53,7 +53,7 @@ class TemplateDialog : public QDialog {
     QComboBox* m_missing;
     QCheckBox* m_pairs;
     QCheckBox* m_dedupe;
-    QToolButton* m_fields;
+    QPushButton* m_fields;
     QPlainTextEdit* m_preview;
     QLabel* m_lacking;
     QLabel* m_error;

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
-#include <QToolButton>
+#include <QPushButton>
 
 #include "Columns.h"
 #include "CommandIds.h"
