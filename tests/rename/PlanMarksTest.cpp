@@ -5,6 +5,7 @@
 
 #include "AsciiCase.h"
 #include "Columns.h"
+#include "FakeFolderNames.h"
 #include "FileSystem.h"
 #include "PlanMarks.h"
 #include "QtPrinters.h"
@@ -19,24 +20,7 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// Folders as the disk has them; a folder left out cannot be listed.
-class FakeDisk : public FolderNames {
-  public:
-    QMap<QString, QSet<QString>> folders;
-    const NameSet* NamesIn(const QString& folder) override {
-        auto it = folders.constFind(folder);
-        if (it == folders.constEnd())
-            return nullptr;
-        NameSet& names = m_listed[folder];
-        names = NameSet();
-        for (const QString& name : *it)
-            names.Insert(name);
-        return &names;
-    }
-
-  private:
-    QMap<QString, NameSet> m_listed;
-};
+using FakeDisk = FakeFolderNames;
 
 // One row: planned folder and name, present path.
 struct Row {

@@ -7,6 +7,7 @@
 
 #include "AddFiles.h"
 #include "Columns.h"
+#include "FakeFolderNames.h"
 #include "FolderNames.h"
 #include "ListEditing.h"
 #include "NameClashes.h"
@@ -15,27 +16,7 @@
 
 namespace {
 
-// Folders as the disk has them, counting how often each is listed; a folder
-// left out cannot be listed.
-class FakeDisk : public FolderNames {
-  public:
-    QMap<QString, QStringList> folders;
-    QMap<QString, int> listings;
-    const NameSet* NamesIn(const QString& folder) override {
-        ++listings[folder];
-        auto it = folders.constFind(folder);
-        if (it == folders.constEnd())
-            return nullptr;
-        NameSet& names = m_listed[folder];
-        names = NameSet();
-        for (const QString& name : *it)
-            names.Insert(name);
-        return &names;
-    }
-
-  private:
-    QMap<QString, NameSet> m_listed;
-};
+using FakeDisk = FakeFolderNames;
 
 // A row: present path and planned name in the present path's folder, or in `folder`.
 struct Row {
