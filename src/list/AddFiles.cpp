@@ -3,21 +3,18 @@
 #include <malloc.h>
 #include <QSet>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <climits>
-#include <future>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
 #include "AsciiCase.h"
+#include "BatchOrder.h"
 #include "Columns.h"
-#include "CompareText.h"
 #include "EntryDetails.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
+#include "GivenPaths.h"
 #include "ListControl.h"
 #include "NativePath.h"
 #include "PathPieces.h"
@@ -127,172 +124,6 @@ void AddPath(Batch& batch, const QString& path, const FileStat& st) {
     Collect(batch, path, st, st.isFolder);
 }
 
-// Paths are taken as given, less trailing separators; relative paths name
-// nothing the user can see in the list and are left out.
-QString NormalizedPath(QString path) {
-    while (path.size() > 1 && path.endsWith(kPathSeparator))
-        path.chop(1);
-    return path.startsWith(kPathSeparator) ? path : QString();
-}
-
-// True when every entry lies in one folder, as when a folder's files are added.
-bool AllInOneFolder(const std::vector<std::unique_ptr<FileEntry>>& entries) {
-    if (entries.empty())
-        return true;
-    const QString& first = entries.front()->path;
-    const QStringView folder = QStringView(first).left(first.lastIndexOf(kPathSeparator) + 1);
-    return std::all_of(entries.begin(), entries.end(), [&](const auto& entry) {
-        const QString& path = entry->path;
-        return path.lastIndexOf(kPathSeparator) + 1 == folder.size() && path.startsWith(folder);
-    });
-}
-
-// The text a path is keyed by: the name alone when every path of the batch
-// lies in the one folder (the folder is then the same leading text of each,
-// and the collation weighs a text's characters in turn, level by level, so
-// the paths order as their names do), else the whole path.
-QStringView KeyedText(const FileEntry& entry, qsizetype nameStart) {
-    return QStringView(entry.path).mid(nameStart);
-}
-
-// Keys for entries [from, to), counted as they are made.
-void MakeKeys(const std::vector<std::unique_ptr<FileEntry>>& entries, std::size_t from,
-              std::size_t to, qsizetype nameStart, TextSortKeys& keys,
-              std::atomic<std::int64_t>& keyed, ProgressTicker* ticker = nullptr,
-              const std::function<QString()>& label = {}) {
-    keys.Reserve(to - from);
-    for (std::size_t i = from; i < to; ++i) {
-        keys.Add(KeyedText(*entries[i], nameStart));
-        keyed.fetch_add(1, std::memory_order_relaxed);
-        if (ticker)
-            ticker->Tick(keyed.load(std::memory_order_relaxed), std::int64_t(entries.size()),
-                         label);
-    }
-}
-
-// Full-path order by CompareText; among equal paths the later arrival first.
-// One key per full path: keys of the folder and of the name apart would not
-// give the same order, as the separator itself sorts among the other marks
-// ("/a b/y" comes before "/a/x", yet "/a" before "/a b") and case and accents
-// of a folder weigh less than the letters of the names after it.
-//
-// Both threads make keys, a half each; the sort then runs on the worker while
-// this thread keeps the window answering through the progress. The keys lie
-// in a few large blocks, given back whole once the batch is sorted.
-void SortBatch(std::vector<std::unique_ptr<FileEntry>>& entries, Progress* progress) {
-    ProgressTicker ticker(progress, /*stoppable=*/false);
-    std::reverse(entries.begin(), entries.end());
-    const auto n = static_cast<std::int64_t>(entries.size());
-    const qsizetype nameStart = AllInOneFolder(entries) && !entries.empty()
-                                    ? entries.front()->path.lastIndexOf(kPathSeparator) + 1
-                                    : 0;
-    std::atomic<std::int64_t> keyed{0};
-    const std::function<QString()> label = [&] {
-        const std::int64_t done = keyed.load(std::memory_order_relaxed);
-        return done < n ? QStringLiteral("정렬 준비중... ") + GroupedCount(done)
-                        : QStringLiteral("정렬 중...");
-    };
-    auto waitFor = [&](std::future<void>& work) {
-        while (work.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-            ticker.Poll(keyed.load(std::memory_order_relaxed), n, label);
-        work.get();
-    };
-
-    const std::size_t half = entries.size() / 2;
-    TextSortKeys keys, laterKeys;
-    auto firstHalf =
-        std::async(std::launch::async, [&] { MakeKeys(entries, 0, half, nameStart, keys, keyed); });
-    MakeKeys(entries, half, entries.size(), nameStart, laterKeys, keyed, &ticker, label);
-    waitFor(firstHalf);
-
-    std::vector<std::uint32_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto sorting = std::async(std::launch::async, [&] {
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const bool aFirst = a < half, bFirst = b < half;
-            return TextSortKeys::Compare(aFirst ? keys : laterKeys, aFirst ? a : a - half,
-                                         bFirst ? keys : laterKeys, bFirst ? b : b - half) < 0;
-        });
-    });
-    waitFor(sorting);
-
-    std::vector<std::unique_ptr<FileEntry>> sorted;
-    sorted.reserve(entries.size());
-    for (const std::uint32_t i : order)
-        sorted.push_back(std::move(entries[i]));
-    entries.swap(sorted);
-}
-
-}  // namespace
-
-namespace {
-
-// A given path that names an item: its path with the links of its folder
-// part resolved (renames later refuse links on the way), and what it is.
-struct Found {
-    QString path;
-    FileStat st;
-};
-
-// The last part of a path, less trailing separators.
-QStringView LastPart(const QString& path) {
-    return QStringView(path).mid(path.lastIndexOf(kPathSeparator) + 1);
-}
-
-std::optional<Found> Find(Workspace& ws, const QString& given) {
-    const QString path = NormalizedPath(given);
-    if (path.isEmpty())
-        return std::nullopt;
-    const std::optional<FileStat> st = ws.fs.Stat(path);
-    if (!st)
-        return std::nullopt;
-    // "dir/." and "dir/.." are the folders they name, never entries called
-    // "." or ".." that a rename would then try to move.
-    Found found{ws.fs.ResolveFolderPart(path), *st};
-    const QStringView last = LastPart(found.path);
-    if (last == u"." || last == u"..")
-        return std::nullopt;
-    return found;
-}
-
-// True when `folder` is `base` or a folder above it. Both are whole paths
-// with their links resolved, so that the text tells.
-bool HoldsBase(const QString& folder, const QString& base) {
-    if ((folder.size() == 1 && folder[0] == kPathSeparator) || folder == base)
-        return true;
-    return base.startsWith(folder) && base.size() > folder.size() &&
-           base[folder.size()] == kPathSeparator;
-}
-
-// A line of a path list as written (less its line end), else trimmed; a
-// relative one lies below rules.relativeTo when that is given. `*reason`
-// says why a line that names something is not taken.
-std::optional<Found> FindLine(Workspace& ws, QString line, const PathLineRules& rules,
-                              QString* reason) {
-    if (!rules.exact && line.endsWith(u'\r'))
-        line.chop(1);
-    const auto placed = [&](const QString& text) {
-        if (text.startsWith(kPathSeparator) || rules.relativeTo.isEmpty() || text.isEmpty())
-            return text;
-        return rules.relativeTo.endsWith(kPathSeparator) ? rules.relativeTo + text
-                                                         : rules.relativeTo + kPathSeparator + text;
-    };
-    std::optional<Found> found = Find(ws, placed(line));
-    if (!found && !rules.exact) {
-        const QString trimmed = line.trimmed();
-        if (trimmed != line)
-            found = Find(ws, placed(trimmed));
-    }
-    // A list read against a working folder never adds that folder or one
-    // above it: a line gone wrong would take in every file below.
-    if (found && found->st.isFolder && !rules.relativeTo.isEmpty() &&
-        HoldsBase(found->path, rules.relativeTo)) {
-        *reason = QStringLiteral("작업 폴더나 그 위의 폴더");
-        return std::nullopt;
-    }
-    return found;
-}
-
 void ShowSkipped(Workspace& ws, const Batch& batch) {
     if (batch.skippedCount == 0)
         return;
@@ -323,7 +154,7 @@ void ReadDetailsIfShown(Workspace& ws, Batch& batch) {
 // `*found` tells what the path `*given` names, if anything, and `*reason`
 // may say why it is not taken. An empty `*given` is a blank line: no path.
 using PathSource =
-    std::function<bool(QString* given, std::optional<Found>* found, QString* reason)>;
+    std::function<bool(QString* given, std::optional<GivenItem>* found, QString* reason)>;
 
 // `count`: how many paths come, -1 when not known beforehand. `nameMissing`:
 // paths that name nothing are reported with the others not added.
@@ -358,7 +189,7 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
     };
 
     QString given, reason;
-    std::optional<Found> found;
+    std::optional<GivenItem> found;
     while (batch.Going() && next(&given, &found, &reason)) {
         if (!found) {
             if (nameMissing && !given.isEmpty())
@@ -402,11 +233,11 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
 
 void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing) {
     qsizetype i = 0;
-    const auto next = [&](QString* given, std::optional<Found>* found, QString*) {
+    const auto next = [&](QString* given, std::optional<GivenItem>* found, QString*) {
         if (i == paths.size())
             return false;
         *given = paths[i++];
-        *found = Find(ws, *given);
+        *found = FindGiven(ws, *given);
         if (!*found && missing)
             missing->push_back(i - 1);
         return true;
@@ -418,10 +249,10 @@ void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
                   const PathLineRules& rules, const QStringList& paths,
                   std::vector<qsizetype>* missing) {
     qsizetype i = 0;
-    const auto next = [&](QString* given, std::optional<Found>* found, QString* reason) {
+    const auto next = [&](QString* given, std::optional<GivenItem>* found, QString* reason) {
         if (i < paths.size()) {
             *given = paths[i++];
-            *found = Find(ws, *given);
+            *found = FindGiven(ws, *given);
             if (!*found && missing)
                 missing->push_back(i - 1);
             return true;
@@ -432,7 +263,7 @@ void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
             *found = std::nullopt;  // a blank line, left out
             return true;
         }
-        *found = FindLine(ws, *given, rules, reason);
+        *found = FindGivenLine(ws, *given, rules, reason);
         if (!*found && !rules.exact && given->endsWith(u'\r'))
             given->chop(1);  // named without its line end
         return true;

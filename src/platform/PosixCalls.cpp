@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QList>
 #include <cerrno>
+#include <vector>
 
 // The kernel does it in one call where it can; older kernels get the same
 // walk one component at a time.
@@ -59,4 +60,48 @@ FileIdentity IdentityOfOpenFile(int fd) {
         return {};
     return {DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime,
             sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime};
+}
+
+FileStat FromStatx(const struct statx& sx) {
+    FileStat st;
+    st.isFolder = S_ISDIR(sx.stx_mode);
+    st.size = sx.stx_size;
+    st.modified = Nanoseconds(sx.stx_mtime);
+    if (sx.stx_mask & STATX_BTIME)
+        st.created = Nanoseconds(sx.stx_btime);
+    st.device = DeviceOf(sx);
+    st.inode = sx.stx_ino;
+    return st;
+}
+
+namespace {
+// One entry as getdents64 gives it.
+struct DirectoryEntry {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+}  // namespace
+
+bool ForEachDirectoryEntry(
+    int fd,
+    const std::function<void(const char* name, std::uint64_t inode, unsigned char type)>& visit) {
+    std::vector<char> block(64 * 1024);
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        for (long at = 0; at < got;) {
+            const auto* item = reinterpret_cast<const DirectoryEntry*>(block.data() + at);
+            at += item->length;
+            const char* name = item->name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            visit(name, item->inode, item->type);
+        }
+    }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 
 #include "FileIdentity.h"
 
@@ -30,3 +32,38 @@ int CheckListedItem(int folder, const char* name, const FileIdentity& expected, 
 
 // The identity of an open file.
 FileIdentity IdentityOfOpenFile(int fd);
+
+// The file-status fields every look at an item asks for.
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
+// What the program keeps of a statx answer.
+FileStat FromStatx(const struct statx& sx);
+
+// Calls `visit` with each entry of the open folder `fd` ("." and ".." left out)
+// as the directory listing gives it: name, inode and type (a DT_ value). The
+// entries are read straight from the descriptor, in large blocks: on a share,
+// a stream of the folder costs a few round trips. False when it cannot be read.
+bool ForEachDirectoryEntry(
+    int fd,
+    const std::function<void(const char* name, std::uint64_t inode, unsigned char type)>& visit);
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+  private:
+    int m_fd;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+// The engine's own: what one pass of RenameEngine shares between the moves
+// made in order and those made side by side.
+
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "FileSystem.h"
+#include "PathPieces.h"
+#include "Progress.h"
+#include "RenameEngine.h"
+
+// What one pass shares between its steps.
+struct RenameEngine::Pass {
+    Pass(std::vector<RenameStep>& s, RenameRun& r, Progress* progress)
+        : steps(s), run(r), ticker(progress), n(static_cast<int>(s.size())) {}
+    std::vector<RenameStep>& steps;
+    RenameRun& run;
+    ProgressTicker ticker;
+    int n;
+    int at = 0;  // the step the progress label tells
+    bool stopped = false;
+    // The reading of the folder the moves in order are in, and a folder that
+    // could not be read.
+    std::unique_ptr<FolderReading> reading;
+    QString unreadable;
+    // Whether trips to the disk were found slow (Overlap::WhenSlow), once known.
+    std::optional<bool> slow;
+};
+
+// The folder part of a path as the file system takes it: "/" for the root.
+inline QStringView FolderPart(const QString& path) {
+    const qsizetype cut = LastSeparatorAt(path);
+    return cut <= 0 ? QStringView(u"/") : QStringView(path).left(cut);
+}

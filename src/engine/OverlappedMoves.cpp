@@ -1,0 +1,204 @@
+#include "RenameEngine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "EnginePass.h"
+
+// Folders side by side on a share: a stretch of the plan that only moves
+// files within their own folders, each folder's moves in order on a worker
+// of its own, where the disk is slow.
+
+namespace {
+
+// Workers for the folders of an overlapped stretch: each mostly waits on
+// the share's server, so sixteen folders at once pay (on the slow share of
+// the benchmarks, 1,024 moves in sixteen folders: 4.0x the floor's speed
+// with sixteen, 3.2x with eight).
+constexpr int kWorkers = 16;
+// The first moves of a pass that tell whether the disk is slow, and how long
+// a move there takes: a local disk takes some microseconds, a share a round
+// trip or more.
+constexpr int kProbeMoves = 8;
+constexpr auto kSlowMove = std::chrono::microseconds(300);
+
+}  // namespace
+
+// The end of the stretch from step `first` whose moves may overlap: files
+// moved within their folders, no change of letter case alone (it may need
+// the folder's listing and a temporary name); `several` when they lie in
+// more than one folder. `first` itself when step `first` is no such move.
+int RenameEngine::OverlapEnd(Pass& p, int first, bool* several) {
+    if (p.slow == false)
+        return first;
+    const RenameRun& run = p.run;
+    int end = first;
+    QStringView firstFolder;
+    for (int k = first; k < p.n; ++k) {
+        const RenameStep& step = p.steps[k];
+        const StepResult& r = run.results[k];
+        if (r.outcome == StepOutcome::Unchanged)
+            continue;
+        if (r.outcome != StepOutcome::NotAttempted || step.isFolder || !step.identity.IsKnown() ||
+            !IsPlainName(NameOf(step)))
+            break;
+        // Below a folder moved earlier, both names follow it alike.
+        const QStringView folder = FolderPart(step.from);
+        if (FolderPart(step.to) != folder || step.from.compare(step.to, Qt::CaseInsensitive) == 0)
+            break;
+        if (firstFolder.isNull())
+            firstFolder = folder;
+        *several = *several || folder != firstFolder;
+        end = k + 1;
+    }
+    return end;
+}
+
+// Steps [first, end), a stretch OverlapEnd found; false when the pass ends.
+bool RenameEngine::Overlapped(Pass& p, int first, int end) {
+    RenameRun& run = p.run;
+    // Whether the disk is slow is told by the first moves, made in order.
+    int k = first;
+    if (m_overlap == Overlap::WhenSlow && !p.slow) {
+        std::vector<std::chrono::steady_clock::duration> times;
+        for (; k < end && int(times.size()) < kProbeMoves; ++k) {
+            const bool move = run.results[k].outcome == StepOutcome::NotAttempted;
+            const auto start = std::chrono::steady_clock::now();
+            if (!InOrder(p, k))
+                return false;
+            if (move)
+                times.push_back(std::chrono::steady_clock::now() - start);
+        }
+        if (int(times.size()) < kProbeMoves) {
+            p.reading.reset();
+            return true;  // the stretch is done
+        }
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        p.slow = times[times.size() / 2] >= kSlowMove;
+    }
+    // The folders are read afresh by their workers.
+    p.reading.reset();
+    p.unreadable.clear();
+    if (m_overlap == Overlap::WhenSlow && !*p.slow) {
+        for (; k < end; ++k)
+            if (!InOrder(p, k))
+                return false;
+        return true;
+    }
+
+    // Each folder's moves, in the plan's order, for one worker.
+    struct Folder {
+        QStringView path;
+        std::vector<int> steps;
+        bool unread = false;
+    };
+    std::vector<Folder> folders;
+    QHash<QStringView, int> folderIndex;
+    for (int i = k; i < end; ++i) {
+        StepResult& r = run.results[i];
+        if (r.outcome != StepOutcome::NotAttempted)
+            continue;
+        if (!run.folders.IsEmpty()) {
+            r.from = run.folders.Follow(p.steps[i].from, -1);
+            r.to = run.folders.Follow(p.steps[i].to, -1);
+        }
+        const QStringView folder = FolderPart(r.from);
+        auto it = folderIndex.constFind(folder);
+        if (it == folderIndex.constEnd()) {
+            it = folderIndex.insert(folder, int(folders.size()));
+            folders.push_back({folder, {}});
+        }
+        folders[*it].steps.push_back(i);
+    }
+
+    std::atomic<int> nextFolder{0}, moved{0};
+    std::atomic<bool> stop{false}, journalFailed{false};
+    std::mutex logLock, waitLock;
+    std::condition_variable finished;
+    int workersDone = 0;
+    auto work = [&] {
+        for (int f; !stop && (f = nextFolder++) < int(folders.size());) {
+            Folder& folder = folders[f];
+            const std::unique_ptr<FolderReading> reading = m_fs.ReadFolder(folder.path.toString());
+            if (!reading) {
+                folder.unread = true;  // its moves are made in order afterwards
+                continue;
+            }
+            for (const int i : folder.steps) {
+                if (stop)
+                    break;
+                StepResult& r = run.results[i];
+                MoveNotes notes;
+                notes.reading = reading.get();
+                r.error = m_fs.MoveListed(r.from, r.to, p.steps[i].identity, &notes);
+                ++moved;
+                if (r.error) {
+                    r.outcome = StepOutcome::Failed;
+                    continue;
+                }
+                r.outcome = StepOutcome::Done;
+                if (notes.item.IsKnown())
+                    r.identity = notes.item;
+                if (m_log) {
+                    const std::lock_guard<std::mutex> hold(logLock);
+                    if (!m_log->Done(i, r.identity)) {
+                        journalFailed = true;
+                        stop = true;
+                    }
+                }
+            }
+        }
+        const std::lock_guard<std::mutex> hold(waitLock);
+        ++workersDone;
+        finished.notify_one();
+    };
+    const int workers = std::min<int>(kWorkers, int(folders.size()));
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    // This thread shows the progress and hears the user: a stop takes effect
+    // on every worker before its next move.
+    const auto interval =
+        std::chrono::milliseconds(std::max(1, m_progress ? m_progress->IntervalMs() : 50));
+    {
+        std::unique_lock<std::mutex> hold(waitLock);
+        while (workersDone < workers) {
+            finished.wait_for(hold, interval);
+            hold.unlock();
+            p.at = k + moved;
+            if (!stop && !p.ticker.Poll(p.at, p.n, [&p, this] {
+                    return m_progressText +
+                           QStringLiteral(" %1 / %2").arg(GroupedCount(p.at), GroupedCount(p.n));
+                })) {
+                p.stopped = true;
+                stop = true;
+            }
+            hold.lock();
+        }
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = k; i < end; ++i) {
+        run.done += run.results[i].outcome == StepOutcome::Done;
+        run.failed += run.results[i].outcome == StepOutcome::Failed;
+    }
+    if (journalFailed)
+        run.journalFailed = true;
+    if (stop)
+        return false;
+    // Folders that could not be read: their moves in order, each looking at its item.
+    std::vector<int> rest;
+    for (const Folder& folder : folders)
+        if (folder.unread)
+            rest.insert(rest.end(), folder.steps.begin(), folder.steps.end());
+    std::sort(rest.begin(), rest.end());
+    for (const int i : rest)
+        if (!InOrder(p, i))
+            return false;
+    return true;
+}
