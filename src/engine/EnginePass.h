@@ -37,3 +37,19 @@ inline QStringView FolderPart(const QString& path) {
     const qsizetype cut = LastSeparatorAt(path);
     return cut <= 0 ? QStringView(u"/") : QStringView(path).left(cut);
 }
+
+// A name that is not one file name on this platform would move the item
+// somewhere else or name no file at all; such a step fails like any other.
+inline bool IsPlainName(QStringView name) {
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c == kPathSeparator || c.isNull())
+            return false;
+    return true;
+}
+
+inline QStringView NameOf(const RenameStep& step) {
+    const QStringView to(step.to);
+    return step.nameStart >= 0 ? to.mid(step.nameStart) : to.mid(LastSeparatorAt(to) + 1);
+}

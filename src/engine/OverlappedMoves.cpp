@@ -1,5 +1,6 @@
 #include "RenameEngine.h"
 
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <chrono>

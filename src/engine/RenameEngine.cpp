@@ -1,6 +1,5 @@
 #include "RenameEngine.h"
 
-#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -16,22 +15,6 @@
 #include "Progress.h"
 
 namespace {
-
-// A name that is not one file name on this platform would move the item
-// somewhere else or name no file at all; such a step fails like any other.
-bool IsPlainName(QStringView name) {
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
-    for (const QChar c : name)
-        if (c == kPathSeparator || c.isNull())
-            return false;
-    return true;
-}
-
-QStringView NameOf(const RenameStep& step) {
-    const QStringView to(step.to);
-    return step.nameStart >= 0 ? to.mid(step.nameStart) : to.mid(LastSeparatorAt(to) + 1);
-}
 
 QStringView FolderOf(const QString& path) {
     return QStringView(path).left(std::max<qsizetype>(LastSeparatorAt(path), 0));

@@ -1,7 +1,5 @@
 #include "ListControl.h"
 
-#include "NativePath.h"
-
 #include <algorithm>
 
 ListControl::ListControl(QObject* parent) : QAbstractTableModel(parent), m_selection(this) {
@@ -219,69 +217,6 @@ void ListControl::Reorder(const std::vector<int>& order) {
         SetFocused(newPlace[oldFocus], true);
 }
 
-int ListControl::GetNextSelected(int from) const {
-    int best = -1;
-    for (const QItemSelectionRange& r : m_selection.selection()) {
-        const int candidate = std::max(r.top(), from + 1);
-        if (candidate <= r.bottom() && (best < 0 || candidate < best))
-            best = candidate;
-    }
-    return best;
-}
-
-int ListControl::GetPrevSelected(int from) const {
-    int best = -1;
-    for (const QItemSelectionRange& r : m_selection.selection()) {
-        const int candidate = std::min(r.bottom(), from - 1);
-        if (candidate >= r.top() && candidate > best)
-            best = candidate;
-    }
-    return best;
-}
-
-bool ListControl::IsSelected(int row) const {
-    return row < m_published && m_selection.isSelected(RowIndex(row));
-}
-
-bool ListControl::IsFocused(int row) const {
-    return GetFocused() == row && row >= 0;
-}
-
-int ListControl::GetFocused() const {
-    const QModelIndex current = m_selection.currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-void ListControl::SetSelected(int row, bool selected) {
-    if (row >= m_published)
-        PublishPendingRows();
-    if (IsSelected(row) == selected)
-        return;
-    m_selection.select(RowIndex(row),
-                       (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                           QItemSelectionModel::Rows);
-}
-
-void ListControl::SetFocused(int row, bool focused) {
-    if (row >= m_published)
-        PublishPendingRows();
-    if (focused)
-        m_selection.setCurrentIndex(RowIndex(row), QItemSelectionModel::NoUpdate);
-    else if (GetFocused() == row)
-        m_selection.setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-}
-
-void ListControl::ClearSelection() {
-    m_selection.clearSelection();
-    m_selection.setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-}
-
-void ListControl::EnsureVisible(int row) {
-    if (row >= m_published)
-        PublishPendingRows();
-    emit ensureVisibleRequested(row);
-}
-
 void ListControl::SetColumn(int column, const QString& header, Qt::Alignment alignment, int width) {
     m_headers[column] = header;
     m_alignment[column] = alignment | Qt::AlignVCenter;
@@ -346,50 +281,4 @@ void ListControl::SetRowMarks(std::vector<std::uint8_t> marks) {
 
 std::uint8_t ListControl::GetRowMark(int row) const {
     return row >= 0 && static_cast<size_t>(row) < m_marks.size() ? m_marks[row] : 0;
-}
-
-int ListControl::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_published;
-}
-
-int ListControl::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
-}
-
-QVariant ListControl::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= GetItemCount())
-        return {};
-    const Row& row = m_rows[index.row()];
-    switch (role) {
-        case Qt::DisplayRole:
-            // Bytes of a name that are not UTF-8 show as U+FFFD; the row keeps them.
-            return DisplayPath(Text(row, index.column()));
-        case Qt::DecorationRole:
-            if (index.column() == 0 && row.image >= 0 && row.image < ImageCount())
-                return m_images[row.image];
-            return {};
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(m_alignment[index.column()]);
-        case Qt::BackgroundRole:
-        case Qt::ToolTipRole: {
-            const std::uint8_t mark = GetRowMark(index.row());
-            return mark && m_markLook ? m_markLook(mark, role) : QVariant();
-        }
-        default:
-            return {};
-    }
-}
-
-QVariant ListControl::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_headers[section];
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_alignment[section]);
-    return {};
-}
-
-Qt::ItemFlags ListControl::flags(const QModelIndex& index) const {
-    return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
 }
