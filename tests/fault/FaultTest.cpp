@@ -121,9 +121,12 @@ class FatMount {
         ::close(table);
     }
     ~FatMount() {
+        // Detached even while busy (this process keeps the last folder it
+        // moved in open), then the server is told to end rather than left
+        // to wait for a disk nobody can reach.
         ::umount2(m_mountPoint.constData(), MNT_DETACH);
-        // Its disk gone, the server leaves.
-        if (!m_server.waitForFinished(30000)) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000)) {
             m_server.kill();
             m_server.waitForFinished(-1);
         }
