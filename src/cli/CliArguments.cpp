@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "InfoNaming.h"
+#include "MessageName.h"
 #include "NameTemplate.h"
 #include "NativePath.h"
 #include "PresetStore.h"
@@ -65,7 +66,7 @@ void AddPreset(CliArguments& args, const QString& nameOrFile) {
     const PresetStore store;
     if (!isFile && (!PresetStore::NameProblem(nameOrFile).isEmpty() || !store.Exists(nameOrFile))) {
         args.problem = QStringLiteral("'%1' 프리셋이 없습니다. (%2)")
-                           .arg(nameOrFile, DisplayPath(store.Folder()));
+                           .arg(MessageName(nameOrFile), MessageName(store.Folder()));
         return;
     }
     const LoadedPreset preset = LoadPresetFile(isFile ? nameOrFile : store.PathOf(nameOrFile));
@@ -289,7 +290,7 @@ CliArguments ParseArguments(int argc, char** argv) {
             if (reader.Values(arg, 1, v, args.problem))
                 args.fromFiles.push_back(v[0]);
         } else if (!ReadOperation(args, reader, arg)) {
-            args.problem = QStringLiteral("알 수 없는 옵션입니다: %1").arg(arg);
+            args.problem = QStringLiteral("알 수 없는 옵션입니다: %1").arg(MessageName(arg));
         }
     }
     if (args.problem.isEmpty() && args.presetProblem.isEmpty() && args.paths.isEmpty() &&

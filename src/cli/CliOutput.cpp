@@ -111,6 +111,10 @@ QByteArray TerminalText(QStringView text, TerminalUse use) {
     return out;
 }
 
+QString TerminalNameInMessage(const QString& name) {
+    return DecodeNativePath(TerminalText(name));
+}
+
 QByteArray JsonString(const QString& text) {
     QByteArray out = "\"";
     const qsizetype n = text.size();

@@ -12,10 +12,16 @@
 // `ls --escape` shows a name: \a \b \t \n \v \f \r by name, others as
 // the octal value of each of their UTF-8 bytes (ESC is \033, U+202E is
 // \342\200\256). In a name a backslash is written \\, so that what is
-// shown reads back to one name only. A message keeps its own line breaks.
+// shown reads back to one name only. A message keeps its own line breaks,
+// and the names inside it are escaped where it is built (MessageNameStyle).
 // Bytes that are not UTF-8 are written as they are.
 enum class TerminalUse : bool { Name, Message };
 QByteArray TerminalText(QStringView text, TerminalUse use = TerminalUse::Name);
+
+// A name inside a message, as TerminalText writes a name but kept as text:
+// the command line's MessageNameStyle (MessageName.h), set before anything
+// else runs. A row's reason in JSON holds its names so escaped too.
+QString TerminalNameInMessage(const QString& name);
 
 // One row of output: a planned or made rename. Plain lines read
 // "old → new", with "  (status: reason)" when there is a reason, each shown

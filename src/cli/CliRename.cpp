@@ -16,6 +16,7 @@
 #include "IconCache.h"
 #include "ListControl.h"
 #include "MediaReading.h"
+#include "MessageName.h"
 #include "NativePath.h"
 #include "PathListLines.h"
 #include "PathPieces.h"
@@ -207,7 +208,7 @@ int RunRename(const CliArguments& args) {
     }
     if (!missing.empty()) {
         PrintError(
-            QStringLiteral("찾을 수 없습니다: %1").arg(DisplayPath(args.paths[missing.front()])));
+            QStringLiteral("찾을 수 없습니다: %1").arg(MessageName(args.paths[missing.front()])));
         return kError;
     }
     if (PrintMessages(prompts))

@@ -5,12 +5,17 @@
 
 #include "CliArguments.h"
 #include "CliJournal.h"
+#include "CliOutput.h"
 #include "CliPrompts.h"
 #include "CliRename.h"
+#include "MessageName.h"
 #include "Version.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Names in messages are escaped as the rows' names are, whichever layer
+    // builds the message.
+    SetMessageNameStyle(TerminalNameInMessage);
     const CliArguments args = ParseArguments(argc, argv);
     if (args.mode == CliArguments::Mode::Help) {
         std::fputs(UsageText().toUtf8().constData(), stdout);

@@ -6,7 +6,7 @@
 #include "EntryRows.h"
 #include "FailureReason.h"
 #include "ListControl.h"
-#include "NativePath.h"
+#include "MessageName.h"
 #include "PathPieces.h"
 #include "PlannedSteps.h"
 #include "Prompts.h"
@@ -46,7 +46,7 @@ bool CheckRows(Workspace& ws, std::vector<PlannedRow>& plan, std::vector<RenameS
     if (problem.kind == PlanProblem::Duplicate) {
         const QString target = JoinPath(plan[problem.row].folder, plan[problem.row].name);
         ws.prompts.MessageBox(
-            QStringLiteral("중복되는 이름이 있습니다.\n%1").arg(DisplayPath(target)), Buttons::Ok);
+            QStringLiteral("중복되는 이름이 있습니다.\n%1").arg(MessageName(target)), Buttons::Ok);
         FocusList(ws);
         MarkRow(list, problem.row);
         MarkRow(list, problem.earlier);

@@ -7,7 +7,7 @@
 #include "JournalStore.h"
 #include "ListControl.h"
 #include "MadeFolders.h"
-#include "NativePath.h"
+#include "MessageName.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
@@ -23,7 +23,7 @@ void ReportUnreadable(Workspace& ws, const QString& path, const QString& problem
     ws.prompts.MessageBox(
         QStringLiteral(
             "변경 기록을 읽을 수 없어 되돌리지 않았습니다. 아무것도 바꾸지 않았습니다.\n%1\n%2")
-            .arg(DisplayPath(path), problem),
+            .arg(MessageName(path), problem),
         Buttons::Ok);
     JournalStore::SetAside(path);
 }
@@ -57,7 +57,7 @@ UndoReport RunUndo(Workspace& ws, JournalFile& file, const Journal& j, UndoPlan&
     report.notAttempted = run.notAttempted;
     if (run.journalFailed && run.done == 0 && run.failed == 0) {
         ws.prompts.MessageBox(QStringLiteral("변경 기록에 쓸 수 없어 되돌리지 않았습니다.\n%1")
-                                  .arg(DisplayPath(file.Path())),
+                                  .arg(MessageName(file.Path())),
                               Buttons::Ok);
         return report;
     }
@@ -83,7 +83,7 @@ UndoReport UndoLastApply(Workspace& ws, const QString& journalFolder) {
             ws.prompts.MessageBox(
                 QStringLiteral("마지막 변경을 다른 창에서 사용하고 있어 되돌리지 않았습니다. "
                                "아무것도 바꾸지 않았습니다.\n%1")
-                    .arg(DisplayPath(path)),
+                    .arg(MessageName(path)),
                 Buttons::Ok);
             return {};
         }

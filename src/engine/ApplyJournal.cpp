@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "FailureReason.h"
+#include "MessageName.h"
 #include "NativePath.h"
 #include "PathPieces.h"
 
@@ -17,7 +18,7 @@ ApplyJournal::~ApplyJournal() = default;
 
 bool ApplyJournal::Fail(int error) {
     m_problem = QStringLiteral("%1 (%2)").arg(
-        DisplayPath(m_file->Path().isEmpty() ? m_store.Folder() : m_file->Path()),
+        MessageName(m_file->Path().isEmpty() ? m_store.Folder() : m_file->Path()),
         FailureReason(error));
     return false;
 }
@@ -31,7 +32,7 @@ bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
                 m_problem = QStringLiteral(
                                 "전체 경로가 아닌 경로는 되돌릴 수 있게 기록할 수 "
                                 "없습니다: %1")
-                                .arg(DisplayPath(*path));
+                                .arg(MessageName(*path));
                 return false;
             }
     if (const int error = m_store.CreateNext(*m_file))

@@ -1,11 +1,14 @@
 #include "RenameReport.h"
 
 #include "FailureReason.h"
-#include "NativePath.h"
+#include "MessageName.h"
 #include "Progress.h"
 
 QString UnkeptNote(const QStringList& attributes) {
-    return QStringLiteral("확장 속성을 옮기지 못했습니다: %1").arg(attributes.join(u", "));
+    QStringList names;
+    for (const QString& attribute : attributes)
+        names.push_back(MessageName(attribute));
+    return QStringLiteral("확장 속성을 옮기지 못했습니다: %1").arg(names.join(u", "));
 }
 
 QString FailureLines(const RenameRun& run, const QString& what, bool sinceRenamed) {
@@ -15,7 +18,7 @@ QString FailureLines(const RenameRun& run, const QString& what, bool sinceRename
         if (r.outcome != StepOutcome::Failed || shown++ >= kShownFailures)
             continue;
         lines += QStringLiteral("%1 -> %2 %3 실패 (%4).\n")
-                     .arg(DisplayPath(r.from), DisplayPath(r.to), what,
+                     .arg(MessageName(r.from), MessageName(r.to), what,
                           FailureReason(r.error, sinceRenamed));
     }
     if (shown > kShownFailures)
@@ -34,7 +37,7 @@ QString FailureLines(const RenameRun& run, const QString& what, bool sinceRename
             continue;
         const StepResult& r = run.results[step];
         lines += QStringLiteral("%1 -> %2 %3 완료, 다만 %4.\n")
-                     .arg(DisplayPath(r.from), DisplayPath(r.to), what, UnkeptNote(attributes));
+                     .arg(MessageName(r.from), MessageName(r.to), what, UnkeptNote(attributes));
     }
     if (noted > kShownFailures)
         lines += QStringLiteral("... 외 %1개도 확장 속성을 옮기지 못했습니다.\n")

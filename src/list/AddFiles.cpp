@@ -16,6 +16,7 @@
 #include "FileSystem.h"
 #include "GivenPaths.h"
 #include "ListControl.h"
+#include "MessageName.h"
 #include "NativePath.h"
 #include "PathPieces.h"
 #include "Progress.h"
@@ -51,7 +52,7 @@ struct Batch {
     }
     void Skip(const QString& path, const QString& reason) {
         if (skipped.size() < 20)
-            skipped.push_back(QStringLiteral("%1 (%2)").arg(DisplayPath(path), reason));
+            skipped.push_back(QStringLiteral("%1 (%2)").arg(MessageName(path), reason));
         ++skippedCount;
     }
 };

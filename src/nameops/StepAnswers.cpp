@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "FileSystem.h"
+#include "MessageName.h"
 #include "NameOps.h"
 #include "NativePath.h"
 #include "NumberInput.h"
@@ -17,18 +18,18 @@ std::optional<QString> FolderAnswerProblem(FileSystem& fs, const QString& folder
         return QStringLiteral("옮길 폴더가 지정되지 않았습니다.");
     if (!folder.startsWith(kPathSeparator))
         return QStringLiteral("옮길 폴더는 '/'로 시작하는 전체 경로로 지정해 주십시오: %1")
-            .arg(DisplayPath(folder));
+            .arg(MessageName(folder));
     const QString text = FolderText(folder);
     for (const QStringView part : QStringView(text).mid(1).split(kPathSeparator))
         if ((part.isEmpty() && !text.isEmpty()) || part == u"." || part == u"..")
             return QStringLiteral("옮길 폴더의 경로에 빈 부분이나 '.', '..'을 쓸 수 없습니다: %1")
-                .arg(DisplayPath(folder));
+                .arg(MessageName(folder));
     const std::optional<FileStat> st = fs.Stat(text.isEmpty() ? QStringLiteral("/") : text);
     if (!st)
-        return QStringLiteral("옮길 폴더를 찾을 수 없습니다: %1").arg(DisplayPath(folder));
+        return QStringLiteral("옮길 폴더를 찾을 수 없습니다: %1").arg(MessageName(folder));
     if (!st->isFolder)
         return QStringLiteral("옮길 곳이 폴더가 아닙니다(심볼릭 링크도 쓸 수 없습니다): %1")
-            .arg(DisplayPath(folder));
+            .arg(MessageName(folder));
     // Moves open every folder on the way without following links: a path
     // through one would fail every row at the apply.
     char real[PATH_MAX];
@@ -37,7 +38,7 @@ std::optional<QString> FolderAnswerProblem(FileSystem& fs, const QString& folder
         return QStringLiteral(
                    "옮길 폴더의 경로에 심볼릭 링크가 있습니다. 실제 경로를 지정해 "
                    "주십시오: %1")
-            .arg(DisplayPath(DecodeNativePath(QByteArrayView(real))));
+            .arg(MessageName(DecodeNativePath(QByteArrayView(real))));
     return std::nullopt;
 }
 
@@ -102,5 +103,5 @@ std::optional<QString> DateFormatProblem(const QString& field, const QString& fo
     if (shown.contains(letters))
         return std::nullopt;
     return QStringLiteral("날짜 형식이 잘못되었습니다: {%1:%2} (예: {찍은날짜:yyyyMMdd_HHmmss})")
-        .arg(field, format);
+        .arg(MessageName(field), MessageName(format));
 }

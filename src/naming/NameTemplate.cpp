@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "FileEntry.h"
+#include "MessageName.h"
 #include "StepAnswers.h"
 #include "TagText.h"
 
@@ -177,13 +178,14 @@ std::variant<NameTemplate, QString> ParseNameTemplate(QStringView text) {
         const QStringView name = colon < 0 ? inside : inside.left(colon);
         const std::optional<TemplateField> field = FieldNamed(name.trimmed());
         if (!field)
-            return QStringLiteral("템플릿에 모르는 항목이 있습니다: {%1}").arg(inside);
+            return QStringLiteral("템플릿에 모르는 항목이 있습니다: {%1}")
+                .arg(MessageName(inside.toString()));
         QString format;
         if (colon >= 0) {
             format = inside.mid(colon + 1).toString();
             if (!IsDateField(*field))
                 return QStringLiteral("{%1}에는 형식을 붙일 수 없습니다: {%2}")
-                    .arg(name.trimmed(), inside);
+                    .arg(MessageName(name.trimmed().toString()), MessageName(inside.toString()));
             if (std::optional<QString> problem =
                     DateFormatProblem(name.trimmed().toString(), format))
                 return *problem;

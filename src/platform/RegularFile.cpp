@@ -1,12 +1,40 @@
 #include "RegularFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <cerrno>
 
 #include "ErrorText.h"
 #include "NativePath.h"
+
+namespace {
+// kKernelFile on the file systems whose files the kernel makes up as they
+// are read, else 0 (or an errno value).
+int KernelFileCheck(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return errno;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case SELINUX_MAGIC:
+        case SMACK_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case BPF_FS_MAGIC:
+        case BINFMTFS_MAGIC:
+            return kKernelFile;
+        default:
+            return 0;
+    }
+}
+}  // namespace
 
 int CheckRegularFile(int fd, qint64 limit) {
     struct stat st;
@@ -16,6 +44,8 @@ int CheckRegularFile(int fd, qint64 limit) {
         return EISDIR;
     if (!S_ISREG(st.st_mode))
         return kNotRegularFile;
+    if (const int error = KernelFileCheck(fd))
+        return error;
     return st.st_size > limit ? kFileTooLarge : 0;
 }
 
@@ -27,14 +57,26 @@ int OpenRegularFile(const QString& path, qint64 limit, int* error, bool noFollow
         *error = errno;
         return -1;
     }
+    // Left non-blocking: a disk's files read the same, and a file that
+    // would make its reader wait says so at once.
     *error = CheckRegularFile(fd, limit);
-    if (*error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        *error = errno;
     if (*error != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+qint64 ReadSome(int fd, char* buffer, qint64 size, int* error) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size_t(size));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR) {
+            *error = errno == EAGAIN || errno == EWOULDBLOCK ? kWouldWait : errno;
+            return -1;
+        }
+    }
 }
 
 int ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes) {
@@ -45,14 +87,8 @@ int ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes) {
     bytes->clear();
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0)
+        const qint64 n = ReadSome(fd, buffer, sizeof buffer, &error);
+        if (n <= 0)
             break;
         if (bytes->size() + n > limit) {  // it grew while we read
             error = kFileTooLarge;
@@ -72,6 +108,10 @@ QString ReadProblem(int error) {
             return QStringLiteral("일반 파일이 아님 (FIFO나 장치 등)");
         case kFileTooLarge:
             return QStringLiteral("파일이 너무 큼");
+        case kKernelFile:
+            return QStringLiteral("커널이 만들어 내는 파일임 (/proc, /sys 등)");
+        case kWouldWait:
+            return QStringLiteral("읽을 내용이 오지 않는 파일임");
         case EISDIR:
             return QStringLiteral("파일이 아니라 폴더임");
         case ELOOP:

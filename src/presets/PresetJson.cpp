@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "MessageName.h"
 #include "StepCommands.h"
 
 namespace {
@@ -36,7 +37,7 @@ QString TemplateFieldFromJson(const StepCommand& command, const QString& field,
                               const QJsonValue& value, TemplateAnswers& answers) {
     if (field == kPerFolder || field == kPairs || field == kDedupe) {
         if (!value.isBool())
-            return QStringLiteral("'%1'의 값은 true나 false여야 합니다.").arg(field);
+            return QStringLiteral("'%1'의 값은 true나 false여야 합니다.").arg(MessageName(field));
         (field == kPairs    ? answers.pairs
          : field == kDedupe ? answers.dedupe
                             : answers.perFolder) = value.toBool();
@@ -49,9 +50,9 @@ QString TemplateFieldFromJson(const StepCommand& command, const QString& field,
     const auto* name = std::find(std::begin(names), std::end(names), field);
     if (!missing && name == std::end(names))
         return QStringLiteral("'%1' 명령에 '%2' 항목은 없습니다.")
-            .arg(QLatin1String(command.key), field);
+            .arg(QLatin1String(command.key), MessageName(field));
     if (!value.isString())
-        return QStringLiteral("'%1'의 값은 문자열이어야 합니다.").arg(field);
+        return QStringLiteral("'%1'의 값은 문자열이어야 합니다.").arg(MessageName(field));
     if (!missing) {
         *texts[name - std::begin(names)] = value.toString();
         return {};
@@ -61,7 +62,8 @@ QString TemplateFieldFromJson(const StepCommand& command, const QString& field,
             answers.missing = int(k);
             return {};
         }
-    return QStringLiteral("'%1'에 '%2'은(는) 쓸 수 없습니다.").arg(field, value.toString());
+    return QStringLiteral("'%1'에 '%2'은(는) 쓸 수 없습니다.")
+        .arg(MessageName(field), MessageName(value.toString()));
 }
 
 QJsonObject StepToJson(const PresetStep& step) {
@@ -100,7 +102,7 @@ QString StepFromJson(const QJsonValue& value, PresetStep& step) {
     step.command = object.value(kCommand).toString();
     const StepCommand* command = StepCommandNamed(step.command);
     if (!command)
-        return QStringLiteral("알 수 없는 명령입니다: '%1'").arg(step.command);
+        return QStringLiteral("알 수 없는 명령입니다: '%1'").arg(MessageName(step.command));
     const bool number = qstrcmp(command->key, "number") == 0;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString field = it.key();
@@ -126,15 +128,17 @@ QString StepFromJson(const QJsonValue& value, PresetStep& step) {
                    field != QLatin1String(command->optionNames[k]))
                 ++k;
             if (k == command->optionNames.size())
-                return QStringLiteral("'%1' 명령에 '%2' 항목은 없습니다.").arg(step.command, field);
+                return QStringLiteral("'%1' 명령에 '%2' 항목은 없습니다.")
+                    .arg(MessageName(step.command), MessageName(field));
             if (!value.isBool())
-                return QStringLiteral("'%1'의 값은 true나 false여야 합니다.").arg(field);
+                return QStringLiteral("'%1'의 값은 true나 false여야 합니다.")
+                    .arg(MessageName(field));
             step.ticks.resize(command->optionNames.size());
             step.ticks[k] = value.toBool();
             continue;
         }
         if (!value.isString())
-            return QStringLiteral("'%1'의 값은 문자열이어야 합니다.").arg(field);
+            return QStringLiteral("'%1'의 값은 문자열이어야 합니다.").arg(MessageName(field));
         const QString text = value.toString();
         if (Has(command->value1Field) && field == QLatin1String(command->value1Field)) {
             step.value1 = text;
@@ -148,9 +152,11 @@ QString StepFromJson(const QJsonValue& value, PresetStep& step) {
                 if (text == QLatin1String(command->optionNames[k]))
                     step.option = int(k);
             if (step.option < 0)
-                return QStringLiteral("'%1'에 '%2'은(는) 쓸 수 없습니다.").arg(field, text);
+                return QStringLiteral("'%1'에 '%2'은(는) 쓸 수 없습니다.")
+                    .arg(MessageName(field), MessageName(text));
         } else {
-            return QStringLiteral("'%1' 명령에 '%2' 항목은 없습니다.").arg(step.command, field);
+            return QStringLiteral("'%1' 명령에 '%2' 항목은 없습니다.")
+                .arg(MessageName(step.command), MessageName(field));
         }
     }
     return {};

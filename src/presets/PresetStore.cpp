@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "FailureReason.h"
+#include "MessageName.h"
 #include "NativePath.h"
 #include "PresetJson.h"
 #include "RegularFile.h"
@@ -68,7 +69,7 @@ QString PresetStore::Save(const QString& name, const StepSequence& steps) const 
     if (const QString problem = NameProblem(name); !problem.isEmpty())
         return problem;
     if (!QDir().mkpath(m_folder))
-        return QStringLiteral("프리셋 폴더를 만들 수 없습니다.\n%1").arg(DisplayPath(m_folder));
+        return QStringLiteral("프리셋 폴더를 만들 수 없습니다.\n%1").arg(MessageName(m_folder));
     QSaveFile file(PathOf(name));
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(PresetToJson(name, steps)) < 0 ||
@@ -76,7 +77,7 @@ QString PresetStore::Save(const QString& name, const StepSequence& steps) const 
         // Qt's own words are English: the reason is the system's, in Korean.
         const int error = errno;
         return QStringLiteral("프리셋을 저장할 수 없습니다.\n%1\n%2")
-            .arg(DisplayPath(PathOf(name)),
+            .arg(MessageName(PathOf(name)),
                  error ? FailureReason(error) : QStringLiteral("쓰기 오류"));
     }
     return {};
@@ -91,14 +92,14 @@ LoadedPreset LoadPresetFile(const QString& path) {
     QByteArray bytes;
     if (const int error = ReadRegularFile(path, kMaxPresetBytes, &bytes)) {
         loaded.problem = QStringLiteral("프리셋 파일을 읽을 수 없습니다.\n%1\n%2")
-                             .arg(DisplayPath(path), ReadProblem(error));
+                             .arg(MessageName(path), ReadProblem(error));
         return loaded;
     }
     ParsedPreset parsed = PresetFromJson(bytes);
     if (!parsed.problem.isEmpty()) {
         loaded.problem =
             QStringLiteral("프리셋 파일이 올바르지 않아 아무것도 실행하지 않았습니다.\n%1\n%2")
-                .arg(DisplayPath(path), parsed.problem);
+                .arg(MessageName(path), parsed.problem);
         return loaded;
     }
     loaded.steps = std::move(parsed.steps);

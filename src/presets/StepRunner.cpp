@@ -1,5 +1,6 @@
 #include "StepRunner.h"
 
+#include "MessageName.h"
 #include "NameOps.h"
 #include "Prompts.h"
 #include "RowPasses.h"
@@ -66,7 +67,7 @@ size_t RunSteps(Workspace& ws, const StepSequence& steps) {
             ShowMessage(ws, QStringLiteral("%1번째 단계의 명령 '%2'을(를) 알 수 없습니다. "
                                            "그 단계부터는 실행하지 않았습니다.")
                                 .arg(i + 1)
-                                .arg(step.command));
+                                .arg(MessageName(step.command)));
             return i;
         }
         if (command->handler == OnAddNumbers && step.numberStep != 1) {
@@ -81,7 +82,7 @@ size_t RunSteps(Workspace& ws, const StepSequence& steps) {
             ShowMessage(ws, QStringLiteral("%1번째 단계 '%2'이(가) 프리셋에 없는 질문을 하여 "
                                            "그 단계부터는 실행하지 않았습니다.")
                                 .arg(i + 1)
-                                .arg(step.command));
+                                .arg(MessageName(step.command)));
             return i;
         }
         // A closing count is no refusal; any other message ends the run.

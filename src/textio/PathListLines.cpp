@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "MessageName.h"
 #include "NativePath.h"
 #include "Progress.h"
 #include "RegularFile.h"
@@ -16,7 +17,7 @@ constexpr std::int64_t kCheckChunk = std::int64_t{1} << 20;
 
 bool PathListLines::Fail(const QString& name, int error) {
     m_problem = QStringLiteral("경로 목록을 읽을 수 없습니다: %1 (%2)")
-                    .arg(DisplayPath(name), ReadProblem(error));
+                    .arg(MessageName(name), ReadProblem(error));
     return false;
 }
 
@@ -40,11 +41,10 @@ bool PathListLines::OpenStream(int fd, const QString& name, ProgressTicker& tick
 bool PathListLines::ReadWhole(int fd, const QString& name, ProgressTicker& ticker) {
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        int error = 0;
+        const qint64 n = ReadSome(fd, buffer, sizeof buffer, &error);
         if (n < 0)
-            return Fail(name, errno);
+            return Fail(name, error);
         if (n == 0)
             break;
         if (m_bytes.size() + n > kMaxListFileBytes)

@@ -6,6 +6,7 @@
 #include "AddFiles.h"
 #include "Columns.h"
 #include "ListControl.h"
+#include "MessageName.h"
 #include "NativePath.h"
 #include "PathListLines.h"
 #include "Progress.h"
@@ -98,7 +99,7 @@ void ExportList(Workspace& ws, int mode) {
     if (!path)
         return;
     if (!WriteTextFile(*path, text))
-        Tell(ws, QStringLiteral("파일을 저장하지 못했습니다.\n%1").arg(*path));
+        Tell(ws, QStringLiteral("파일을 저장하지 못했습니다.\n%1").arg(MessageName(*path)));
 }
 
 namespace {
@@ -115,11 +116,11 @@ std::optional<QString> LoadText(Workspace& ws, const QString& title) {
             return text;
         case ReadResult::TooLarge:
             Tell(ws, QStringLiteral("파일이 너무 커서 읽을 수 없습니다.\n%1")
-                         .arg(DisplayPath(files->front())));
+                         .arg(MessageName(files->front())));
             return std::nullopt;
         case ReadResult::CannotOpen:
             Tell(ws, QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)")
-                         .arg(DisplayPath(files->front()), ReadProblem(error)));
+                         .arg(MessageName(files->front()), ReadProblem(error)));
             return std::nullopt;
     }
     return std::nullopt;

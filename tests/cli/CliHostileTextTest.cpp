@@ -118,6 +118,56 @@ TEST_F(CliHostile, NamesPrintedToATerminalShowControlCharactersEscaped) {
     EXPECT_FALSE(missing.err.contains('\x1b'));
 }
 
+// A name inside a message is written as a row's name is: a line break in a
+// path that names nothing, in a preset's path or name, in a journal's folder
+// or in what a preset file holds never starts a line of its own.
+TEST_F(CliHostile, NamesInsideMessagesCannotForgeALine) {
+    const QString forged = U("\nFORGED 완료\x1b[2J");
+    const QByteArray shown = "\\nFORGED 완료\\033[2J";
+    const QByteArray inJson = "\\nFORGED 완료\\u001b[2J";  // the same, written in JSON
+    dir.File("a.txt", "A");
+    TestDir lists;
+    const QString brokenPreset = lists.File(U("broken") + forged + U(".json"), "{");
+    const QString commandPreset = lists.File(
+        "command.json", R"({"version": 1, "steps": [{"command": "x)" + inJson + R"("}]})");
+    const QString fieldPreset =
+        lists.File("field.json", R"({"version": 1, "steps": [{"command": "case", "x)" + inJson +
+                                     R"(": "upper"}]})");
+    const QString nulList = lists.File("nul.txt", "a.txt\0gone" + forged.toUtf8() + '\0');
+    struct Case {
+        const char* what;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"a path naming nothing", {"--prepend", "x_", dir / (U("gone") + forged)}},
+        {"a list record naming nothing", {"-0", "--from", nulList, "--prepend", "x_"}},
+        {"a preset file that is not there",
+         {"--preset", lists / (U("none") + forged + U(".json")), "a.txt"}},
+        {"a preset file that is no JSON", {"--preset", brokenPreset, "a.txt"}},
+        {"a preset by a name that is not there", {"--preset", U("name") + forged, "a.txt"}},
+        {"a preset's unknown command", {"--preset", commandPreset, "a.txt"}},
+        {"a preset's unknown field", {"--preset", fieldPreset, "a.txt"}},
+        {"an unknown option", {U("--x") + forged, "a.txt"}},
+    };
+    const auto before = dir.Snapshot();
+    const auto expectEscaped = [&](const CliRun& run) {
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains(shown)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains('\x1b'));
+        for (const QByteArray& line : run.err.split('\n'))
+            EXPECT_FALSE(line.startsWith("FORGED")) << run.err.toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectEscaped(RunCli(c.args, {}, dir.Path()));
+    }
+    // A journal's folder that cannot be made is named as it is refused.
+    const QString state = lists.File(U("state") + forged);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    expectEscaped(RunCli({"--prepend", "x_", "--apply", dir / "a.txt"}));
+    EXPECT_EQ(dir.Snapshot(), before);
+}
+
 // Records of moves are written in batches: an apply killed half-way has
 // moved more than its journal records, and its history says how many.
 TEST_F(CliHostile, HistoryAfterAKillCountsWhatWasDone) {

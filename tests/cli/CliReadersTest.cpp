@@ -3,10 +3,13 @@
 // hands them: the built morvantix-cli on real temporary folders.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "CliRun.h"
@@ -183,6 +186,50 @@ TEST_F(CliReaders, WhatCannotBeAListOrAPresetIsRefusedWithAKoreanReason) {
         EXPECT_TRUE(said.contains(U(c.said))) << said.toStdString();
         for (const char* english : {"directory", "No such", "file to open"})
             EXPECT_FALSE(said.contains(QLatin1String(english))) << said.toStdString();
+    }
+    EXPECT_EQ(work.Snapshot(), before);
+}
+
+// A file the kernel makes up as it is read says it is regular and empty;
+// /proc/kmsg then waits for the kernel's next message, for ever. Lists and
+// presets there (and under /sys) are refused at once and named, while a
+// list that is really empty reads as empty.
+TEST_F(CliReaders, FilesTheKernelMakesUpAreRefusedWithoutWaiting) {
+    const int kmsg = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (kmsg < 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be opened here (needs root with CAP_SYSLOG): "
+                     << std::strerror(errno);
+    ::close(kmsg);
+    TestDir work;
+    MakeTree(work);
+    const auto before = work.Snapshot();
+    const QString empty = lists.File("empty.txt", "");
+    const char* refused = "커널이 만들어 내는 파일임";
+    struct Case {
+        QStringList args;
+        const char* file;  // named in the message, or empty
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--from", "/proc/kmsg"}, "/proc/kmsg", 1, refused},
+        {{"-0", "--from", "/proc/kmsg"}, "/proc/kmsg", 1, refused},
+        {{"--preset", "/proc/kmsg", "a.txt"}, "/proc/kmsg", 1, refused},
+        {{"--preset", "/sys/kernel/uevent_seqnum", "a.txt"},
+         "/sys/kernel/uevent_seqnum",
+         1,
+         refused},
+        {{"--from", empty}, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun run = RunCli(c.args + QStringList{"--prepend", "2024_", "--apply"}, {},
+                                  work.Path(), kNoWaitMs);
+        ASSERT_NE(run.status, -2) << "the reader waited";
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const QString said = QString::fromUtf8(run.err);
+        EXPECT_TRUE(said.contains(U(c.said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(U(c.file))) << said.toStdString();
     }
     EXPECT_EQ(work.Snapshot(), before);
 }

@@ -5,9 +5,12 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +85,63 @@ bool PrivateMounts() {
     if (!PrivateMounts())                                                             \
     GTEST_SKIP() << "needs a mount namespace of its own (root, or unshare allowed); " \
                     "tests/fault/run-private.sh gives one"
+
+// Unmounts whatever is mounted at a folder when it goes, the test passed or
+// failed; declared after the TestDir that holds the folder, it goes first,
+// so that the folder can be removed.
+class Unmount {
+  public:
+    explicit Unmount(const QString& at) : m_at(QFile::encodeName(at)) {}
+    ~Unmount() { ::umount2(m_at.constData(), MNT_DETACH); }
+    Unmount(const Unmount&) = delete;
+    Unmount& operator=(const Unmount&) = delete;
+
+  private:
+    QByteArray m_at;
+};
+
+// A FAT image served by fusefat, in the foreground as the test's own child:
+// unmounted and its server ended when it goes, the test passed or failed.
+class FatMount {
+  public:
+    FatMount(const QString& image, const QString& mountPoint)
+        : m_mountPoint(QFile::encodeName(mountPoint)) {
+        // Each change of the mount table wakes the wait; the server's end is
+        // looked for between two.
+        const int table = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start(QStringLiteral("fusefat"), {"-f", "-o", "rw+", image, mountPoint});
+        m_server.waitForStarted(-1);
+        while (!(m_mounted = IsFuse()) && m_server.state() == QProcess::Running) {
+            pollfd change{table, POLLPRI, 0};
+            ::poll(&change, 1, 100);
+            m_server.waitForFinished(0);
+        }
+        ::close(table);
+    }
+    ~FatMount() {
+        // Detached even while busy (this process keeps the last folder it
+        // moved in open), then the server is told to end rather than left
+        // to wait for a disk nobody can reach.
+        ::umount2(m_mountPoint.constData(), MNT_DETACH);
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000)) {
+            m_server.kill();
+            m_server.waitForFinished(-1);
+        }
+    }
+    bool Mounted() const { return m_mounted; }
+
+  private:
+    bool IsFuse() const {
+        struct statfs fs;
+        return ::statfs(m_mountPoint.constData(), &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
+    }
+    QByteArray m_mountPoint;
+    QProcess m_server;
+    bool m_mounted = false;
+};
 
 void MountTmpfs(const QString& at, const char* size) {
     QDir().mkpath(at);
@@ -258,12 +318,12 @@ TEST(Faults, ReadOnlyMountRefusesAndTheRestIsDone) {
     REQUIRE_PRIVATE_MOUNTS();
     RenamePlan p({"ro/a", "rw/b"});
     const QByteArray ro = QFile::encodeName(p.dir / "ro");
+    const Unmount unmount(p.dir / "ro");
     ASSERT_EQ(::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr), 0);
     ASSERT_EQ(::mount(nullptr, ro.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
               0);
     p.SetNames({"a2", "b2"});
     const ApplyReport r = p.Apply();
-    ::umount(ro.constData());
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_EQ(r.failures[0].error, EROFS);
     EXPECT_EQ(r.renamed, 1);
@@ -274,6 +334,7 @@ TEST(Faults, CrossDeviceMoveKeepsContentModeAndTime) {
     REQUIRE_PRIVATE_MOUNTS();
     RenamePlan p({"src/photo.jpg"});
     const QString elsewhere = p.dir / "tmpfs";
+    const Unmount unmount(elsewhere);
     MountTmpfs(elsewhere, "size=1m");
     ASSERT_EQ(::chmod(QFile::encodeName(p.dir / "src/photo.jpg").constData(), 0604), 0);
     p.dir.SetModified("src/photo.jpg", 1204880701);
@@ -292,7 +353,6 @@ TEST(Faults, CrossDeviceMoveKeepsContentModeAndTime) {
     EXPECT_EQ(p.Apply().renamed, 1);
     EXPECT_TRUE(Exists(elsewhere + "/again.jpg"));
     ExpectRowsMatchDisk(p);
-    ::umount(QFile::encodeName(elsewhere).constData());
 }
 
 TEST(Faults, DiskFullDuringACopyKeepsTheSourceAndGoesOn) {
@@ -300,6 +360,7 @@ TEST(Faults, DiskFullDuringACopyKeepsTheSourceAndGoesOn) {
     RenamePlan p({"src/big.bin", "src/small.txt"});
     p.dir.File("src/big.bin", QByteArray(300 * 1024, 'b'));  // larger than the target disk
     const QString small = p.dir / "tiny";
+    const Unmount unmount(small);
     MountTmpfs(small, "size=64k");
     const auto before = Fingerprint(p.dir.Path());
     p.prompts.folderAnswers = {small};
@@ -313,13 +374,13 @@ TEST(Faults, DiskFullDuringACopyKeepsTheSourceAndGoesOn) {
     EXPECT_EQ(Fingerprint(p.dir.Path()), before);
     ExpectNoTemporaryLeft(p.dir.Path());
     ExpectRowsMatchDisk(p);
-    ::umount(QFile::encodeName(small).constData());
 }
 
 TEST(Faults, SavingOverAListThatCannotBeCompletedKeepsTheOldOne) {
     REQUIRE_PRIVATE_MOUNTS();
     TestDir d;
     const QString disk = d / "tiny";
+    const Unmount unmount(disk);
     MountTmpfs(disk, "size=64k");
     QFile old(disk + "/names.txt");
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -336,7 +397,6 @@ TEST(Faults, SavingOverAListThatCannotBeCompletedKeepsTheOldOne) {
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), "old list");
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    ::umount(QFile::encodeName(disk).constData());
 }
 
 TEST(Faults, CaseOnlyRenameOnACaseInsensitiveDisk) {
@@ -346,7 +406,8 @@ TEST(Faults, CaseOnlyRenameOnACaseInsensitiveDisk) {
     TestDir d;
     const QString image = d / "fat.img", mountPoint = d.Folder("fat");
     ASSERT_EQ(QProcess::execute("mkfs.vfat", {"-C", image, "1024"}), 0);
-    ASSERT_EQ(QProcess::execute("fusefat", {"-o", "rw+", image, mountPoint}), 0);
+    const FatMount fat(image, mountPoint);
+    ASSERT_TRUE(fat.Mounted());
     QFile file(mountPoint + "/foo.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("fat content");
@@ -357,7 +418,6 @@ TEST(Faults, CaseOnlyRenameOnACaseInsensitiveDisk) {
     t.prompts.messageAnswers = {IDOK, IDOK};
     const ApplyReport r = ApplyRenames(t.ws);
     const QStringList listed = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
-    ::umount(QFile::encodeName(mountPoint).constData());  // root in its own namespace
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(t.prompts.messages.back().text, U("파일 이름을 변경하였습니다."));
     EXPECT_EQ(listed, QStringList({"FOO.TXT"}));
@@ -430,6 +490,7 @@ TEST(Faults, UndoOfAMoveAcrossDisksBringsTheCopyBack) {
     REQUIRE_PRIVATE_MOUNTS();
     RenamePlan p({"src/photo.jpg", "src/note.txt"});
     const QString elsewhere = p.dir / "tmpfs";
+    const Unmount unmount(elsewhere);
     MountTmpfs(elsewhere, "size=1m");
     p.dir.SetModified("src/photo.jpg", 1204880701);
     const auto before = Fingerprint(p.dir.Path());
@@ -445,6 +506,5 @@ TEST(Faults, UndoOfAMoveAcrossDisksBringsTheCopyBack) {
     EXPECT_FALSE(Exists(elsewhere + "/photo.jpg"));
     ExpectNoTemporaryLeft(p.dir.Path());
     ExpectRowsMatchDisk(p);
-    ::umount(QFile::encodeName(elsewhere).constData());
 }
 }  // namespace

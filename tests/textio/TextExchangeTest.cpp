@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 #include "Columns.h"
 #include "TestDir.h"
@@ -268,6 +272,39 @@ TEST(OnLoadPaths, BlankLinesAndCrLfAddOnlyTheListedAndWhatIsNoListIsNamedInKorea
             EXPECT_TRUE(text.contains(r.path)) << text.toStdString();
         }
     }
+}
+
+// The window's doors for a file the kernel makes up: /proc/kmsg says it is
+// regular and empty, and a read of it waits for the kernel's next message.
+// A list reached by way of /proc (a descriptor's link) is a real file, and
+// reads.
+TEST(OnLoadPaths, FilesTheKernelMakesUpAreRefusedAndRealFilesByWayOfProcRead) {
+    const int kmsg = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (kmsg < 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be opened here (needs root with CAP_SYSLOG): "
+                     << std::strerror(errno);
+    ::close(kmsg);
+    for (const bool names : {false, true}) {
+        SCOPED_TRACE(names ? "바꿀이름 불러오기" : "경로목록 불러오기");
+        TestWorkspace t;
+        t.prompts.openAnswers = {QStringList({"/proc/kmsg"})};
+        names ? OnLoadNames(t.ws) : OnLoadPaths(t.ws);
+        EXPECT_EQ(t.list.GetItemCount(), 0);
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        const QString text = t.prompts.messages[0].text;
+        EXPECT_TRUE(text.contains(U("커널이 만들어 내는 파일임"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("/proc/kmsg"))) << text.toStdString();
+    }
+
+    TestDir d;
+    const QString a = d.File("work/a.txt");
+    QFile list(d.File("list.txt", a.toUtf8() + "\r\n"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    TestWorkspace t;
+    t.prompts.openAnswers = {QStringList({QStringLiteral("/proc/self/fd/%1").arg(list.handle())})};
+    OnLoadPaths(t.ws);
+    EXPECT_EQ(t.Column(ColCurrentName), QStringList({"a.txt"}));
+    EXPECT_TRUE(t.prompts.messages.empty());
 }
 
 // A list of nothing but blank lines keeps the progress box answering (and
