@@ -80,7 +80,9 @@ QDateTime IptcTime(const Exiv2::IptcData& iptc) {
 // The camera's own EXIF first; then XMP, as photo managers and scanners
 // write it; then IPTC. The first that gives a date wins.
 QDateTime TakenTime(const Tags& tags) {
-    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"})
+    // Some cameras write DateTimeOriginal into the first IFD instead of EXIF's own.
+    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized",
+                            "Exif.Image.DateTimeOriginal"})
         if (QDateTime t = ParseCameraTime(ExifText(tags.exif, key)); t.isValid())
             return t.addMSecs(SubsecondOf(tags.exif));
     for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
@@ -110,8 +112,9 @@ QString LensOf(const Tags& tags) {
         if (it != tags.exif.end())
             lens = QString::fromStdString(it->print(&tags.exif)).trimmed();
     }
-    // Maker notes print an unknown lens as its number in parentheses.
-    if (lens.startsWith(u'(') && lens.endsWith(u')'))
+    // Maker notes print an unknown lens as its number in parentheses, or as "n/a".
+    if ((lens.startsWith(u'(') && lens.endsWith(u')')) ||
+        lens.compare(u"n/a", Qt::CaseInsensitive) == 0)
         lens.clear();
     return lens;
 }
@@ -146,15 +149,25 @@ void ReadPhoto(const ByteSource& source, MediaRecord& record) {
         auto image = Exiv2::ImageFactory::open(PhotoSource(source));
         if (!image.get())
             return;
-        image->readMetadata();
-        const Tags tags{image->exifData(), image->xmpData(), image->iptcData()};
+        try {
+            image->readMetadata();
+        } catch (...) {
+            // Exiv2 stops where it cannot follow the file (a raw stripped of its
+            // pictures, a box it does not know); the tags it read before count.
+        }
+        // A sidecar's EXIF is only Exiv2's copy of its XMP, with the zones
+        // turned: its XMP is read as written.
+        const Exiv2::ExifData none;
+        const bool sidecar = image->imageType() == Exiv2::ImageType::xmp;
+        const Tags tags{sidecar ? none : image->exifData(), image->xmpData(), image->iptcData()};
         record.taken = TakenTime(tags);
         record.make = CameraText(tags, "Exif.Image.Make", "Xmp.tiff.Make");
         record.model = CameraText(tags, "Exif.Image.Model", "Xmp.tiff.Model");
         record.lens = LensOf(tags);
         ReadPixels(*image, tags.exif, record);
     } catch (...) {
-        // Exiv2 throws on anything it cannot follow; what was read so far stays.
+        // Exiv2 throws on anything it cannot follow; what was read so far stays
+        // (a file found cut short is emptied by the caller all the same).
     }
 }
 

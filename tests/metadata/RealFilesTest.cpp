@@ -46,6 +46,8 @@ TEST(RealFiles, PhonesAndCamerasOfTodayAreNamedByTheirTags) {
         // Canon's raw of today, its lens in Canon's own tag.
         {"Canon-R6-pruned.CR3", "2021-05-12 12:21:21", "Canon", "Canon EOS R6",
          "RF70-200mm F2.8 L IS USM"},
+        // A lens type the camera left unknown ("n/a") is no lens.
+        {"exiv2-canon-eos-300d.jpg", nullptr, "Canon", nullptr, ""},
         // A lens only a maker note numbers, as Exiv2 names it.
         {"exiv2-bug884a.jpg", nullptr, "PENTAX Corporation", nullptr,
          "Tamron SP AF 17-50mm F2.8 XR Di II"},

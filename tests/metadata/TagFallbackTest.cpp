@@ -40,6 +40,10 @@ TEST(PhotoTagFallback, DateTakenFromExifThenXmpThenIptc) {
          {{"Iptc.Application2.DateCreated", "2019-08-09"},
           {"Iptc.Application2.TimeCreated", "10:11:12+02:00"}},
          At(2019, 8, 9, 10, 11, 12)},
+        // DateTimeOriginal in the first IFD, where some cameras put it.
+        {"ifd0",
+         {{"Exif.Image.DateTimeOriginal", "2006:05:27 12:37:03"}},
+         At(2006, 5, 27, 12, 37, 3)},
         // A day without its time is taken at midnight.
         {"iptc-day", {{"Iptc.Application2.DateCreated", "2019-08-09"}}, At(2019, 8, 9, 0, 0, 0)},
         // Where they disagree, EXIF wins, then XMP, then IPTC.
@@ -63,6 +67,18 @@ TEST(PhotoTagFallback, DateTakenFromExifThenXmpThenIptc) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PhotoWith(d, QString::fromLatin1(c.what) + ".jpg", c.tags).taken, c.taken);
     }
+}
+
+// A sidecar's date is read as its XMP writes it, the camera's wall clock,
+// not from the EXIF Exiv2 makes of it in UTC.
+TEST(PhotoTagFallback, SidecarDateAsWritten) {
+    TestDir d;
+    const QString path = d / "IMG_0001.xmp";
+    WriteSidecar(path, {{"Xmp.exif.DateTimeOriginal", "2005-09-07T15:07:40-07:00"},
+                        {"Xmp.tiff.Model", "Canon EOS R6"}});
+    const MediaRecord r = ReadMediaFile(path).record;
+    EXPECT_EQ(r.taken, At(2005, 9, 7, 15, 7, 40));
+    EXPECT_EQ(r.model, "Canon EOS R6");
 }
 
 TEST(PhotoTagFallback, CameraFromExifElseXmp) {

@@ -5,6 +5,8 @@ For every file of a kind the template names (photo, video), exiftool's date
 taken, make, camera model and lens are compared with what `morvantix-cli
 --template` plans (a dry run: nothing is renamed). Only values exiftool reads
 are counted; a value Morvantix gives that exiftool lacks is listed, not counted.
+Texts are compared as the name's cleaning leaves them (what is not text
+dropped), case ignored; a lens agrees when one name holds the other.
 
   tests/metadata/compare-exiftool.py [--cli PATH] [--list] [FOLDER...]
 
@@ -18,14 +20,16 @@ import collections
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 FIELDS = ("date", "make", "model", "lens")
 SEPARATOR = "~~"
+# The file's own name first, so that no two planned names clash.
 TEMPLATE = SEPARATOR.join(
-    ["{찍은날짜:yyyy-MM-dd HH.mm.ss}", "{제조사}", "{카메라}", "{렌즈}"])
+    ["{이름}", "{찍은날짜:yyyy-MM-dd HH.mm.ss}", "{제조사}", "{카메라}", "{렌즈}"])
 # The kinds MediaKindOf (src/metadata/MediaReader.cpp) gives by extension.
 PHOTO = set("jpg jpeg jpe tif tiff png webp heic heif hif avif xmp dng cr2 cr3 crw nef nrw "
             "arw srw sr2 orf rw2 raf pef mrw 3fr erf".split())
@@ -38,6 +42,11 @@ EXIFTOOL_TAGS = {
     # LensID is exiftool's own naming of a lens a maker's note numbers.
     "lens": ["LensModel", "LensID", "XMP-aux:Lens"],
 }
+
+
+# Exiv2's fuzzing cases, crafted to break readers rather than made by a camera:
+# counted apart from the real files.
+CRAFTED = re.compile(r"poc|^issue_|ghsa|overread|out-of|heap|invalid|crash", re.I)
 
 
 def kind_of(path):
@@ -56,7 +65,7 @@ def text_only(value):
 
 def exiftool_values(files, env):
     out = subprocess.run(
-        ["exiftool", "-j", "-q", "-q", "-m", "-d", "%Y-%m-%d %H.%M.%S"]
+        ["exiftool", "-j", "-b", "-q", "-q", "-m", "-d", "%Y-%m-%d %H.%M.%S"]
         + [f"-{tag}" for tags in EXIFTOOL_TAGS.values() for tag in tags]
         + [str(f) for f in files],
         env=env, capture_output=True, text=True, errors="surrogateescape").stdout
@@ -88,7 +97,7 @@ def morvantix_values(cli, files, env):
         row = json.loads(line)
         name = pathlib.PurePath(row["to"]).name
         stem = name[: -len(pathlib.PurePath(row["from"]).suffix) or None]
-        parts = (stem.split(SEPARATOR) + [""] * 4)[:4]
+        parts = (stem.split(SEPARATOR)[1:] + [""] * 4)[:4]
         values[row["from"]] = {
             f: text_only(p.replace("／", "/")) for f, p in zip(FIELDS, parts)}
     return values
@@ -97,7 +106,13 @@ def morvantix_values(cli, files, env):
 def agree(field, theirs, ours):
     if field == "date" and len(theirs) == 10:  # a day without its time
         return ours[:10] == theirs
-    return theirs.casefold() == ours.casefold()
+    theirs, ours = theirs.casefold(), ours.casefold()
+    # The same lens, named with or without its maker ("Nikon AF-S ..." in
+    # Exiv2's list, "AF-S ..." in exiftool's), or with the alternatives one
+    # of them lists ("... or Sigma 28-70mm").
+    if field == "lens" and ours:
+        return ours in theirs or theirs in ours
+    return theirs == ours
 
 
 def main():
@@ -117,29 +132,34 @@ def main():
 
     theirs = exiftool_values(files, env)
     ours = morvantix_values(args.cli, files, env)
-    counts = collections.defaultdict(lambda: [0, 0])  # (kind, field) -> agreed, read
+    counts = collections.defaultdict(lambda: [0, 0])  # (group, field) -> agreed, read
     misses, extras = [], []
     for f in files:
-        kind = kind_of(f)
+        group = ("crafted " if CRAFTED.search(f.name) else "") + kind_of(f)
         t, o = theirs.get(str(f), {}), ours.get(str(f), {})
         for field in FIELDS:
             if field in t:
                 ok = agree(field, t[field], o.get(field, ""))
-                counts[kind, field][0] += ok
-                counts[kind, field][1] += 1
+                counts[group, field][0] += ok
+                counts[group, field][1] += 1
                 if not ok:
                     misses.append(f"{f.name}: {field}: exiftool {t[field]!r}, "
                                   f"Morvantix {o.get(field, '')!r}")
             elif o.get(field):
                 extras.append(f"{f.name}: {field}: Morvantix {o[field]!r}, exiftool none")
 
+    def percent(agreed, read):
+        return f"{agreed:4} of {read:4}  {100 * agreed / max(read, 1):5.1f}%"
+
     print(f"{len(files)} files; values exiftool reads that Morvantix names the same:")
-    total = [0, 0]
-    for (kind, field), (agreed, read) in sorted(counts.items()):
-        print(f"  {kind:5} {field:5} {agreed:4} of {read:4}  {100 * agreed / read:5.1f}%")
-        total[0] += agreed
-        total[1] += read
-    print(f"  all         {total[0]:4} of {total[1]:4}  {100 * total[0] / max(total[1], 1):5.1f}%")
+    totals = collections.defaultdict(lambda: [0, 0])
+    for (group, field), (agreed, read) in sorted(counts.items()):
+        print(f"  {group:13} {field:5} {percent(agreed, read)}")
+        for total in ("crafted" if group.startswith("crafted") else "real", "all"):
+            totals[total][0] += agreed
+            totals[total][1] += read
+    for total in ("real", "crafted", "all"):
+        print(f"  {total + ' files':19} {percent(*totals[total])}")
     if args.list:
         print("\nDisagreements:", *misses, sep="\n  ")
         print("\nRead by Morvantix alone:", *extras, sep="\n  ")

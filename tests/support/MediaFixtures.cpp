@@ -71,6 +71,17 @@ void WriteTags(const QString& path,
     image->writeMetadata();
 }
 
+void WriteSidecar(const QString& path,
+                  std::initializer_list<std::pair<const char*, const char*>> tags) {
+    auto sidecar =
+        Exiv2::ImageFactory::create(Exiv2::ImageType::xmp, QFile::encodeName(path).toStdString());
+    Exiv2::XmpData xmp;
+    for (const auto& [key, value] : tags)
+        xmp[key] = value;
+    sidecar->setXmpData(xmp);
+    sidecar->writeMetadata();
+}
+
 void WriteSubseconds(const QString& path, const QString& original, const QString& digitized,
                      const QString& xmpTaken) {
     auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

@@ -28,6 +28,9 @@ void WriteSubseconds(const QString& path, const QString& original, const QString
 // file that already holds an image Exiv2 knows.
 void WriteTags(const QString& path,
                std::initializer_list<std::pair<const char*, const char*>> tags);
+// An XMP sidecar (.xmp) holding only these XMP tags.
+void WriteSidecar(const QString& path,
+                  std::initializer_list<std::pair<const char*, const char*>> tags);
 // A PNG without any metadata, like a screenshot.
 void WritePng(const QString& path, int width = 8, int height = 6);
 
