@@ -152,8 +152,12 @@ void ReadPhoto(const ByteSource& source, MediaRecord& record) {
         try {
             image->readMetadata();
         } catch (...) {
-            // Exiv2 stops where it cannot follow the file (a raw stripped of its
-            // pictures, a box it does not know); the tags it read before count.
+            // An ISO base media file (CR3, HEIC) keeps its tags in boxes ahead
+            // of the pictures; one stripped of its pictures, or with a box Exiv2
+            // cannot follow after them, is named by the tags read before. Any
+            // other file that fails is as broken as it looks: no record.
+            if (image->imageType() != Exiv2::ImageType::bmff)
+                return;
         }
         // A sidecar's EXIF is only Exiv2's copy of its XMP, with the zones
         // turned: its XMP is read as written.

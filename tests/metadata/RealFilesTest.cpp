@@ -66,18 +66,26 @@ TEST(RealFiles, PhonesAndCamerasOfTodayAreNamedByTheirTags) {
     }
 }
 
-// Cameras' AVI keep their time in IDIT, a wall clock (ExifTool's own samples).
-TEST(RealFiles, CamerasAviTimeIsTheirClock) {
+// ExifTool's own samples: cameras' AVI keep their time in IDIT, a wall
+// clock; a CR3 stripped of its pictures, which Exiv2 stops reading after its
+// tags, is named by them.
+TEST(RealFiles, ExifToolsSamples) {
     const QString folder = SamplesFolder("exiftool");
     REQUIRE_SAMPLES(folder);
     struct Case {
         const char* file;
         const char* taken;
-    } cases[] = {{"RIFF.avi", "2003-03-10 15:04:43"}, {"Pentax.avi", "2009-10-27 12:14:34"}};
+        const char* model;
+    } cases[] = {
+        {"RIFF.avi", "2003-03-10 15:04:43", ""},
+        {"Pentax.avi", "2009-10-27 12:14:34", ""},
+        {"CanonRaw.cr3", "2018-02-21 12:08:56", "Canon EOS M50"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const MediaRecord r = ReadMediaFile(folder + u'/' + QString::fromLatin1(c.file)).record;
         EXPECT_EQ(r.taken.toString(u"yyyy-MM-dd HH:mm:ss"), QString::fromLatin1(c.taken));
+        EXPECT_EQ(r.model, QString::fromLatin1(c.model));
     }
 }
 
