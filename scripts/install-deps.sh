@@ -24,7 +24,15 @@ missing=()
 for pkg in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+fetch_samples() {
+  # Real phones' and cameras' files from Debian's sources, for the readers' tests.
+  if [ "${1:-run}" = test ]; then
+    "$(dirname "$0")/fetch-sample-files.sh" >/dev/null ||
+      echo "warning: no sample files fetched; the real-file tests are skipped" >&2
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then fetch_samples "${1:-run}"; exit 0; fi
 
 echo "Installing: ${missing[*]}"
 as_root=()
@@ -35,3 +43,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fetch_samples "${1:-run}"

@@ -14,7 +14,7 @@ struct MediaRecord {
     // When the picture was taken or the video made, as the camera's clock
     // showed it (no time zone: a wall-clock time kept in a UTC QDateTime).
     QDateTime taken;
-    // Photos.
+    // Photos; make and model of videos too, where the container keeps them.
     QString make;
     QString model;
     QString lens;

@@ -14,6 +14,8 @@ void PrepareExiv2() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         // XMP parsing is not thread-safe until the toolkit is set up once.
         Exiv2::XmpParser::initialize();
+        // HEIC, HEIF, AVIF and CR3 (ISO base media files) are read only when asked for.
+        Exiv2::enableBMFF(true);
     });
 }
 
@@ -31,6 +33,16 @@ QString ExifText(const Exiv2::ExifData& exif, const char* key) {
 QString XmpText(const Exiv2::XmpData& xmp, const char* key) {
     return TextOf<Exiv2::XmpData, Exiv2::XmpKey>(xmp, key);
 }
+QString IptcText(const Exiv2::IptcData& iptc, const char* key) {
+    return TextOf<Exiv2::IptcData, Exiv2::IptcKey>(iptc, key);
+}
+
+// The tags a photo may keep one thing in, in the order they are believed.
+struct Tags {
+    const Exiv2::ExifData& exif;
+    const Exiv2::XmpData& xmp;
+    const Exiv2::IptcData& iptc;
+};
 
 // EXIF keeps the fraction of a second apart, as digits after an unwritten
 // point: "12" is 120 ms.
@@ -53,28 +65,56 @@ int SubsecondOf(const Exiv2::ExifData& exif) {
     return Milliseconds(digits);
 }
 
-QDateTime TakenTime(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
-    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"})
-        if (QDateTime t = ParseCameraTime(ExifText(exif, key)); t.isValid())
-            return t.addMSecs(SubsecondOf(exif));
-    for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
-                            "Xmp.xmp.CreateDate", "Xmp.exif.DateTimeDigitized"})
-        if (QDateTime t = ParseCameraTime(XmpText(xmp, key)); t.isValid())
-            return t;
-    return {};
+// IPTC keeps the day ("2024-05-01") and the time ("14:30:12+09:00") apart;
+// a day without its time is taken at midnight.
+QDateTime IptcTime(const Exiv2::IptcData& iptc) {
+    const QDate day = QDate::fromString(IptcText(iptc, "Iptc.Application2.DateCreated"),
+                                        QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return {};
+    const QTime time = QTime::fromString(IptcText(iptc, "Iptc.Application2.TimeCreated").left(8),
+                                         QStringLiteral("HH:mm:ss"));
+    return WallClock(day, time.isValid() ? time : QTime(0, 0));
 }
 
-QString LensOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
-    QString lens = ExifText(exif, "Exif.Photo.LensModel");
+// The camera's own EXIF first; then XMP, as photo managers and scanners
+// write it; then IPTC. The first that gives a date wins.
+QDateTime TakenTime(const Tags& tags) {
+    // Some cameras write DateTimeOriginal into the first IFD instead of EXIF's own.
+    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized",
+                            "Exif.Image.DateTimeOriginal"})
+        if (QDateTime t = ParseCameraTime(ExifText(tags.exif, key)); t.isValid())
+            return t.addMSecs(SubsecondOf(tags.exif));
+    for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
+                            "Xmp.xmp.CreateDate", "Xmp.exif.DateTimeDigitized"})
+        if (QDateTime t = ParseCameraTime(XmpText(tags.xmp, key)); t.isValid())
+            return t;
+    return IptcTime(tags.iptc);
+}
+
+// Make and model: EXIF, else XMP's copy of the same tags (IPTC has none).
+QString CameraText(const Tags& tags, const char* exifKey, const char* xmpKey) {
+    const QString text = ExifText(tags.exif, exifKey);
+    return text.isEmpty() ? XmpText(tags.xmp, xmpKey) : text;
+}
+
+// The lens model the camera wrote, in EXIF or XMP; then the maker's own
+// lens name; then the lens type a maker note numbers, as Exiv2 prints it.
+QString LensOf(const Tags& tags) {
+    QString lens = ExifText(tags.exif, "Exif.Photo.LensModel");
+    for (const char* key : {"Xmp.exifEX.LensModel", "Xmp.aux.Lens"})
+        if (lens.isEmpty())
+            lens = XmpText(tags.xmp, key);
     if (lens.isEmpty())
-        lens = XmpText(xmp, "Xmp.aux.Lens");
+        lens = ExifText(tags.exif, "Exif.Canon.LensModel");
     if (lens.isEmpty()) {
-        const auto it = Exiv2::lensName(exif);
-        if (it != exif.end())
-            lens = QString::fromStdString(it->print(&exif)).trimmed();
+        const auto it = Exiv2::lensName(tags.exif);
+        if (it != tags.exif.end())
+            lens = QString::fromStdString(it->print(&tags.exif)).trimmed();
     }
-    // Maker notes print an unknown lens as its number in parentheses.
-    if (lens.startsWith(u'(') && lens.endsWith(u')'))
+    // Maker notes print an unknown lens as its number in parentheses, or as "n/a".
+    if ((lens.startsWith(u'(') && lens.endsWith(u')')) ||
+        lens.compare(u"n/a", Qt::CaseInsensitive) == 0)
         lens.clear();
     return lens;
 }
@@ -109,16 +149,29 @@ void ReadPhoto(const ByteSource& source, MediaRecord& record) {
         auto image = Exiv2::ImageFactory::open(PhotoSource(source));
         if (!image.get())
             return;
-        image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        const Exiv2::XmpData& xmp = image->xmpData();
-        record.taken = TakenTime(exif, xmp);
-        record.make = ExifText(exif, "Exif.Image.Make");
-        record.model = ExifText(exif, "Exif.Image.Model");
-        record.lens = LensOf(exif, xmp);
-        ReadPixels(*image, exif, record);
+        try {
+            image->readMetadata();
+        } catch (...) {
+            // An ISO base media file (CR3, HEIC) keeps its tags in boxes ahead
+            // of the pictures; one stripped of its pictures, or with a box Exiv2
+            // cannot follow after them, is named by the tags read before. Any
+            // other file that fails is as broken as it looks: no record.
+            if (image->imageType() != Exiv2::ImageType::bmff)
+                return;
+        }
+        // A sidecar's EXIF is only Exiv2's copy of its XMP, with the zones
+        // turned: its XMP is read as written.
+        const Exiv2::ExifData none;
+        const bool sidecar = image->imageType() == Exiv2::ImageType::xmp;
+        const Tags tags{sidecar ? none : image->exifData(), image->xmpData(), image->iptcData()};
+        record.taken = TakenTime(tags);
+        record.make = CameraText(tags, "Exif.Image.Make", "Xmp.tiff.Make");
+        record.model = CameraText(tags, "Exif.Image.Model", "Xmp.tiff.Model");
+        record.lens = LensOf(tags);
+        ReadPixels(*image, tags.exif, record);
     } catch (...) {
-        // Exiv2 throws on anything it cannot follow; what was read so far stays.
+        // Exiv2 throws on anything it cannot follow; what was read so far stays
+        // (a file found cut short is emptied by the caller all the same).
     }
 }
 

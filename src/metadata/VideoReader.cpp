@@ -1,4 +1,4 @@
-// Video: creation time and length through libavformat, from the container's
+// Video: creation time, camera and length through libavformat, from the container's
 // headers alone (no frame is decoded).
 extern "C" {
 #include <libavformat/avformat.h>
@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <initializer_list>
 #include <mutex>
 
 #include "MediaParsers.h"
@@ -73,23 +74,39 @@ int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**
     return AVERROR(EPERM);
 }
 
-QDateTime CreationTime(const AVFormatContext& format) {
-    const AVDictionaryEntry* entry = av_dict_get(format.metadata, "creation_time", nullptr, 0);
-    for (unsigned i = 0; !entry && i < format.nb_streams; ++i)
-        entry = av_dict_get(format.streams[i]->metadata, "creation_time", nullptr, 0);
-    if (!entry || !entry->value)
-        return {};
-    // Containers keep UTC; a name shows the local time, as the camera did.
-    QDateTime utc = QDateTime::fromString(QString::fromUtf8(entry->value), Qt::ISODateWithMs);
-    if (!utc.isValid())
-        return {};
-    if (utc.timeSpec() == Qt::LocalTime)
-        utc.setTimeSpec(Qt::UTC);
+// The first of `keys` the container or one of its streams gives, in that order.
+QString Entry(const AVFormatContext& format, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const AVDictionaryEntry* entry = av_dict_get(format.metadata, key, nullptr, 0);
+        for (unsigned i = 0; !entry && i < format.nb_streams; ++i)
+            entry = av_dict_get(format.streams[i]->metadata, key, nullptr, 0);
+        if (entry && entry->value && *entry->value)
+            return QString::fromUtf8(entry->value).trimmed();
+    }
+    return {};
+}
+
+// A container's time as the camera's wall clock. One with a zone ("...Z") is
+// shown in local time, as the camera showed it; one without is that already.
+QDateTime WallClockOf(const QString& text) {
+    const QDateTime zoned = QDateTime::fromString(text, Qt::ISODateWithMs);
+    QDateTime wall = ParseCameraTime(text);
+    if (zoned.isValid() && zoned.timeSpec() != Qt::LocalTime) {
+        const QDateTime local = zoned.toLocalTime();
+        wall = WallClock(local.date(), local.time());
+    }
     // MP4 writes "no time" as its epoch, 1904.
-    if (utc.date().year() < 1971)
+    if (!wall.isValid() || wall.date().year() < 1971)
         return {};
-    const QDateTime local = utc.toLocalTime();
-    return WallClock(local.date(), local.time());
+    return wall;
+}
+
+// libavformat gives every container's own date as "creation_time": MP4 and
+// QuickTime ("...Z"), Matroska and WebM (DateUTC), AVI (IDIT, no zone). Else
+// a date among the tags (AVI's ICRD, MP4's ©day) counts if it has the time.
+QDateTime CreationTime(const AVFormatContext& format) {
+    const QDateTime made = WallClockOf(Entry(format, {"creation_time"}));
+    return made.isValid() ? made : WallClockOf(Entry(format, {"date"}));
 }
 }  // namespace
 
@@ -121,6 +138,10 @@ void ReadVideo(const ByteSource& source, MediaRecord& record) {
     // On failure avformat_open_input frees the context, though not our IO.
     if (avformat_open_input(&format, nullptr, nullptr, &options) == 0) {
         record.taken = CreationTime(*format);
+        // QuickTime's user data (©mak, ©mod) and Apple's and Android's keys.
+        record.make =
+            Entry(*format, {"make", "com.apple.quicktime.make", "com.android.manufacturer"});
+        record.model = Entry(*format, {"model", "com.apple.quicktime.model", "com.android.model"});
         if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
             record.durationMs = format->duration / (AV_TIME_BASE / 1000);
         avformat_close_input(&format);

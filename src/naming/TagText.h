@@ -9,8 +9,9 @@
 //    are dropped (C0, DEL and C1);
 //  - bidirectional controls go (U+061C, U+200E/F, U+202A–202E, U+2066–2069),
 //    and so do line and paragraph separators (U+2028/9, as a space);
-//  - a surrogate without its partner becomes U+FFFD, so a tag can never
-//    stand for a raw byte of a name;
+//  - what is not text goes: a surrogate without its partner (so a tag can
+//    never stand for a raw byte of a name), U+FFFD (bytes a decoder could
+//    not read, such as a stray byte after a camera's make) and noncharacters;
 //  - spaces at either end and leading dots go, so a tag never hides a file
 //    (".hidden") or names a folder's links ("..");
 //  - `/` becomes ／ (U+FF0F) and NUL ␀ (U+2400), characters no name can hold.

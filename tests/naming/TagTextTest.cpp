@@ -41,6 +41,10 @@ const TagCase kTagCases[] = {
     {U("Canon EOS R6"), U("Canon EOS R6")},
     {U("아이폰 15 Pro"), U("아이폰 15 Pro")},
     {U("v1.0."), U("v1.0.")},  // only the leading dots go
+    // What is not text: a decoder's stand-in for a byte it could not read, noncharacters.
+    {U("SONYIILL\uFFFD"), U("SONYIILL")},
+    {U("a\uFDD0b\uFFFEc\uFFFF"), U("abc")},
+    {U("\uFFFD.x\U0001FFFE\U0010FFFF"), U("x")},
 };
 
 TEST(TagText, CleanTagTextTable) {
@@ -48,7 +52,8 @@ TEST(TagText, CleanTagTextTable) {
         EXPECT_EQ(CleanTagText(c.tag), c.clean) << c.tag.toStdString();
     // What no photo tag can hold but a song's may.
     EXPECT_EQ(CleanTagText(U("a") + QChar(0) + U("b")), U("a␀b"));
-    EXPECT_EQ(CleanTagText(U("raw") + QChar(0xDCFF) + U("byte")), U("raw\uFFFDbyte"));
+    EXPECT_EQ(CleanTagText(U("raw") + QChar(0xDCFF) + U("byte")), U("rawbyte"));
+    EXPECT_EQ(CleanTagText(U("lone") + QChar(0xD800)), U("lone"));
     EXPECT_EQ(CleanTagText(U("😀\U0001F600")), U("😀😀"));  // pairs are kept
 }
 
@@ -88,6 +93,23 @@ TEST(TagText, PhotoTagsReachNamesCleanedThroughTheTemplate) {
             EXPECT_FALSE(plan.names[i].startsWith(u'.') && !clean.isEmpty());
         }
     }
+}
+
+// A camera that writes a stray byte after its make (a real Sony's
+// "SONYIILL" and 0xFF): the byte reaches no name, not even as U+FFFD.
+TEST(TagText, StrayByteInAPhotosMakeIsDropped) {
+    TestDir d;
+    WriteJpeg(d / "DSC.jpg", {});
+    WriteTags(d / "DSC.jpg", {{"Exif.Image.Make", "SONYIILL\xff"}});
+    const MediaRead read = ReadMediaFile(d / "DSC.jpg");
+    TemplateRow row;
+    row.name = U("DSC.jpg");
+    row.media = &read.record;
+    row.modified = row.created = FileEntry::kNoTime;
+    const std::vector<TemplateRow> rows{row};
+    const auto plan = PlanFromTemplate(rows, U("{제조사}"), TemplateOptions());
+    ASSERT_TRUE(std::holds_alternative<TemplatePlan>(plan));
+    EXPECT_EQ(std::get<TemplatePlan>(plan).names[0], U("SONYIILL.jpg"));
 }
 
 // A song's tags pass the same gate; the user's own names and formats do not

@@ -10,6 +10,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 TagLib::String T(const QString& s) {
@@ -46,6 +47,39 @@ void WriteExif(const QString& path, const PhotoTags& tags) {
         exif["Exif.Image.Orientation"] = std::uint16_t(tags.orientation);
     image->setExifData(exif);
     image->writeMetadata();
+}
+
+void WriteTags(const QString& path,
+               std::initializer_list<std::pair<const char*, const char*>> tags) {
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    Exiv2::XmpData xmp = image->xmpData();
+    Exiv2::IptcData iptc = image->iptcData();
+    for (const auto& [key, value] : tags) {
+        const std::string_view k(key);
+        if (k.starts_with("Exif."))
+            exif[key] = value;
+        else if (k.starts_with("Xmp."))
+            xmp[key] = value;
+        else
+            iptc[key] = value;
+    }
+    image->setExifData(exif);
+    image->setXmpData(xmp);
+    image->setIptcData(iptc);
+    image->writeMetadata();
+}
+
+void WriteSidecar(const QString& path,
+                  std::initializer_list<std::pair<const char*, const char*>> tags) {
+    auto sidecar =
+        Exiv2::ImageFactory::create(Exiv2::ImageType::xmp, QFile::encodeName(path).toStdString());
+    Exiv2::XmpData xmp;
+    for (const auto& [key, value] : tags)
+        xmp[key] = value;
+    sidecar->setXmpData(xmp);
+    sidecar->writeMetadata();
 }
 
 void WriteSubseconds(const QString& path, const QString& original, const QString& digitized,

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 // Small media files made through the libraries themselves, for tests and
 // benchmarks: no sample file comes from elsewhere.
@@ -21,6 +23,14 @@ void WriteExif(const QString& path, const PhotoTags& tags);
 // an empty text is not written.
 void WriteSubseconds(const QString& path, const QString& original, const QString& digitized = {},
                      const QString& xmpTaken = {});
+// Any of Exiv2's tags, each written where its key says ("Exif.Image.Make",
+// "Xmp.photoshop.DateCreated", "Iptc.Application2.TimeCreated"), into a
+// file that already holds an image Exiv2 knows.
+void WriteTags(const QString& path,
+               std::initializer_list<std::pair<const char*, const char*>> tags);
+// An XMP sidecar (.xmp) holding only these XMP tags.
+void WriteSidecar(const QString& path,
+                  std::initializer_list<std::pair<const char*, const char*>> tags);
 // A PNG without any metadata, like a screenshot.
 void WritePng(const QString& path, int width = 8, int height = 6);
 
