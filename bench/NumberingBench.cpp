@@ -68,7 +68,8 @@ QString Unclashing(const std::vector<QString>& names) {
 }
 
 // A progress display that answers at every chance it is given, and keeps
-// the longest stretch between two of them.
+// the longest stretch between two of them, in processor time (judged: the
+// machine is shared) and on the wall clock.
 class StretchProgress : public Progress {
   public:
     bool Report(const QString&, std::int64_t, std::int64_t, bool) override {
@@ -78,16 +79,30 @@ class StretchProgress : public Progress {
     void Finish() override {}
     int IntervalMs() const override { return 0; }
     void Start() {
-        m_longest = 0;
+        m_longest = {};
         m_since.start();
+        m_cpuSince = CpuNow();
     }
-    void Lap() { m_longest = std::max(m_longest, m_since.restart() / 1e3); }
-    double Longest() const { return m_longest; }
+    void Lap() {
+        const double cpu = CpuNow();
+        m_longest.cpu = std::max(m_longest.cpu, cpu - m_cpuSince);
+        m_longest.wall = std::max(m_longest.wall, m_since.restart() / 1e3);
+        m_cpuSince = cpu;
+    }
+    Timing Longest() const { return m_longest; }
 
   private:
     QElapsedTimer m_since;
-    double m_longest = 0;
+    double m_cpuSince = 0;
+    Timing m_longest;
 };
+
+void ReportStretch(Timing longest) {
+    std::printf("%-40s longest stretch without answering %.3f s  target %.1f s %s  (wall %.3f s)\n",
+                "", longest.cpu, kLongestStretch,
+                longest.cpu <= kLongestStretch ? "ok" : "OVER TARGET", longest.wall);
+    std::fflush(stdout);
+}
 
 // The template dialog: its preview runs once, as after a keystroke, then OK or Cancel.
 class TemplateBenchPrompts : public ScriptedBenchPrompts {
@@ -95,7 +110,7 @@ class TemplateBenchPrompts : public ScriptedBenchPrompts {
     StretchProgress* progress = nullptr;
     bool accept = false;
     Timing preview;
-    double previewStretch = 0;
+    Timing previewStretch;
     int RunTemplate(TemplateRequest& request) override {
         request.m_strTemplate = QStringLiteral("사진");  // no field: every row one name
         progress->Start();
@@ -139,17 +154,23 @@ struct Rows {
     }
 };
 
-void BenchNumberingAlone(int n) {
+// Every row planned to one name; with `pairs`, two rows in three are a raw
+// photo and its JPEG, numbered together among the photos alone.
+void BenchNumberingAlone(int n, bool pairs) {
     MemoryFileSystem fs;
     std::vector<QString> paths(n);
+    std::vector<ClashRow> rows(n);
     for (int i = 0; i < n; ++i) {
-        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        const int shot = pairs ? i / 3 * 2 + (i % 3 == 2) : i;
+        const bool raw = pairs && i % 3 == 0;
+        const QString extension = raw ? QStringLiteral(".CR2") : QStringLiteral(".JPG");
+        const QString name =
+            QStringLiteral("IMG_%1").arg(shot, 6, 10, QLatin1Char('0')) + extension;
         fs.folders[kFolder].push_back(name);
         paths[i] = kFolder + u'/' + name;
+        rows[i] = {kFolder, QStringLiteral("20240501_143012") + extension, &paths[i], false,
+                   pairs && i % 3 < 2 ? i / 3 : -1};
     }
-    std::vector<ClashRow> rows(n);
-    for (int i = 0; i < n; ++i)
-        rows[i] = {kFolder, QStringLiteral("20240501_143012.JPG"), &paths[i], false};
     FolderListingCache disk(fs);
     std::vector<int> numbered;
     const Timing t = Measure([&] { numbered = NumberClashingNames(rows, disk); });
@@ -157,9 +178,9 @@ void BenchNumberingAlone(int n) {
     for (const ClashRow& row : rows)
         names.push_back(row.name);
     QString check = Unclashing(names);
-    if (int(numbered.size()) != n - 1)
+    if (int(numbered.size()) != n - (pairs ? 2 : 1))
         check += QStringLiteral(" NUMBERED %1").arg(numbered.size());
-    Report("numbering alone, one name", n, t, check);
+    Report(pairs ? "numbering alone, one name, pairs" : "numbering alone, one name", n, t, check);
 }
 
 void BenchNumberClashesCommand(int n) {
@@ -172,9 +193,7 @@ void BenchNumberClashesCommand(int n) {
     const Timing t = Measure([&] { OnNumberClashes(r.ws); });
     r.progress.Lap();
     Report("겹치는 이름에 번호 붙이기, one name", n, t, Unclashing(r.Names()));
-    std::printf("%-40s longest stretch without answering %.3f s (target %.1f s %s)\n", "",
-                r.progress.Longest(), kLongestStretch,
-                r.progress.Longest() <= kLongestStretch ? "ok" : "OVER TARGET");
+    ReportStretch(r.progress.Longest());
 }
 
 void BenchTemplate(int n) {
@@ -184,14 +203,10 @@ void BenchTemplate(int n) {
     const Timing all = Measure([&] { OnNameFromInfo(r.ws); });
     r.progress.Lap();
     Report("template preview, one name", n, r.prompts.preview, {});
-    std::printf("%-40s longest stretch without answering %.3f s (target %.1f s %s)\n", "",
-                r.prompts.previewStretch, kLongestStretch,
-                r.prompts.previewStretch <= kLongestStretch ? "ok" : "OVER TARGET");
+    ReportStretch(r.prompts.previewStretch);
     const Timing accepted{all.wall - r.prompts.preview.wall, all.cpu - r.prompts.preview.cpu};
     Report("template accepted, one name", n, accepted, Unclashing(r.Names()));
-    std::printf("%-40s longest stretch without answering %.3f s (target %.1f s %s)\n", "",
-                r.progress.Longest(), kLongestStretch,
-                r.progress.Longest() <= kLongestStretch ? "ok" : "OVER TARGET");
+    ReportStretch(r.progress.Longest());
 }
 
 }  // namespace
@@ -201,7 +216,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100000;
-    BenchNumberingAlone(n);
+    BenchNumberingAlone(n, false);
+    BenchNumberingAlone(n, true);
     BenchNumberClashesCommand(n);
     BenchTemplate(n);
     return 0;
