@@ -47,6 +47,7 @@ class TargetSet {
     void Insert(const QString& folder, const QString& name) {
         m_targets.emplace(Key(folder, name), Target{folder, name});
     }
+    void Reserve(size_t count) { m_targets.reserve(count); }
 
   private:
     struct Target {
@@ -85,13 +86,14 @@ struct PairLinks {
     std::vector<bool> follows;
 };
 
-PairLinks LinkPairs(std::span<const ClashRow> rows) {
+PairLinks LinkPairs(std::span<const ClashRow> rows, const std::function<void(size_t)>& every) {
     PairLinks links{std::vector<int>(rows.size(), -1), std::vector<bool>(rows.size(), false)};
     struct Ends {
         int first, last;
     };
     std::unordered_map<int, Ends> pairs;
     for (size_t i = 0; i < rows.size(); ++i) {
+        every(i);
         const ClashRow& row = rows[i];
         if (row.pair < 0 || row.isFolder)
             continue;
@@ -117,15 +119,13 @@ PairLinks LinkPairs(std::span<const ClashRow> rows) {
 class ClashNumbering {
   public:
     ClashNumbering(std::span<ClashRow> rows, FolderNames& disk) : m_rows(rows), m_disk(disk) {
-        m_presentRow.reserve(qsizetype(rows.size()));
+        m_planned.Reserve(rows.size());
+        m_taken.Reserve(rows.size());
         m_done.assign(rows.size(), false);
     }
 
-    // Every row's target as planned, and where each row is now.
-    void Plan(size_t i) {
-        m_planned.Insert(m_rows[i].folder, m_rows[i].name);
-        m_presentRow.insert(*m_rows[i].path, int(i));
-    }
+    // Every row's target as planned.
+    void Plan(size_t i) { m_planned.Insert(m_rows[i].folder, m_rows[i].name); }
 
     // The pair's rows as they come (a row alone is a pair of one).
     void Number(const std::vector<int>& pair, std::vector<int>& numbered) {
@@ -150,8 +150,19 @@ class ClashNumbering {
             return false;
         // The item there is in the way unless an earlier row, its name
         // settled, moves it away first.
-        const int holder = m_presentRow.value(JoinPath(row.folder, row.name), -1);
+        const int holder = PresentRow(JoinPath(row.folder, row.name));
         return holder < 0 || holder >= i || !m_done[holder] || !Changes(holder);
+    }
+
+    // The row whose item is now at `path`, -1 for none; the rows' present
+    // paths are gathered the first time a target is found on disk.
+    int PresentRow(const QString& path) {
+        if (m_presentRow.isEmpty()) {
+            m_presentRow.reserve(qsizetype(m_rows.size()));
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                m_presentRow.insert(*m_rows[i].path, int(i));
+        }
+        return m_presentRow.value(path, -1);
     }
 
     bool Free(const QString& folder, const QString& name) {
@@ -233,7 +244,7 @@ class ClashNumbering {
 std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk,
                                      const std::function<void()>& tick) {
     const size_t n = rows.size();
-    auto every = [&](size_t i) {
+    const std::function<void(size_t)> every = [&](size_t i) {
         if (tick && (i & 4095) == 0)
             tick();
     };
@@ -242,7 +253,7 @@ std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk
         every(i);
         numbering.Plan(i);
     }
-    const PairLinks links = LinkPairs(rows);
+    const PairLinks links = LinkPairs(rows, every);
     std::vector<int> numbered, pair;
     for (size_t i = 0; i < n; ++i) {
         every(i);
@@ -257,9 +268,11 @@ std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk
     return numbered;
 }
 
-void PairRowsMovingTogether(std::span<ClashRow> rows) {
+void PairRowsMovingTogether(std::span<ClashRow> rows, const std::function<void()>& tick) {
     QHash<QString, int> firstRow;
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (tick && (i & 4095) == 0)
+            tick();
         ClashRow& row = rows[i];
         if (row.isFolder)
             continue;
@@ -276,23 +289,29 @@ void PairRowsMovingTogether(std::span<ClashRow> rows) {
 }
 
 std::vector<int> NumberListClashes(Workspace& ws, FolderNames& disk) {
+    // A long list takes a moment; the window keeps answering meanwhile.
+    ProgressTicker ticker(ws.progress, /*stoppable=*/false);
+    const std::function<void()> tick = [&] {
+        ticker.Poll(0, 0, [] { return QStringLiteral("겹치는 이름에 번호 붙이는 중..."); });
+    };
     ListControl& list = ws.list;
     const int n = list.GetItemCount();
     std::vector<ClashRow> rows(n);
     for (int i = 0; i < n; ++i) {
+        if ((i & 4095) == 0)
+            tick();
         const FileEntry& entry = *list.GetItemData(i);
         rows[i] = {list.GetItemText(i, ColFolder), list.GetItemText(i, ColNewName), &entry.path,
                    entry.isFolder};
     }
-    PairRowsMovingTogether(rows);
-    // A long list takes a moment; the window keeps answering meanwhile.
-    ProgressTicker ticker(ws.progress, /*stoppable=*/false);
-    std::vector<int> numbered = NumberClashingNames(rows, disk, [&] {
-        ticker.Poll(0, 0, [] { return QStringLiteral("겹치는 이름에 번호 붙이는 중..."); });
-    });
+    PairRowsMovingTogether(rows, tick);
+    std::vector<int> numbered = NumberClashingNames(rows, disk, tick);
     list.SetRedraw(false);
-    for (const int i : numbered)
-        list.SetItemText(i, ColNewName, rows[i].name);
+    for (size_t j = 0; j < numbered.size(); ++j) {
+        if ((j & 4095) == 0)
+            tick();
+        list.SetItemText(numbered[j], ColNewName, rows[numbered[j]].name);
+    }
     list.SetRedraw(true);
     return numbered;
 }

@@ -33,8 +33,8 @@ std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk
 
 // Pairs the rows that move together as the list shows them: files in one
 // folder sharing a stem (IMG_1.CR2, IMG_1.JPG, IMG_1.xmp) that are planned
-// into one folder with one stem.
-void PairRowsMovingTogether(std::span<ClashRow> rows);
+// into one folder with one stem. `tick` as for the numbering.
+void PairRowsMovingTogether(std::span<ClashRow> rows, const std::function<void()>& tick = {});
 
 // The same over the list's planned names, its pairs together; the rows numbered.
 std::vector<int> NumberListClashes(Workspace& ws, FolderNames& disk);
