@@ -4,9 +4,7 @@
 // The second argument runs one half alone, for a profiler.
 #include <time.h>
 #include <QApplication>
-#include <QHash>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "IconCache.h"
 #include "ListControl.h"
 #include "ListEditing.h"
+#include "MemoryFileSystem.h"
 #include "NameOps.h"
 #include "PathPieces.h"
 #include "Prompts.h"
@@ -69,24 +68,6 @@ void Report(const char* what, int n, Timing program, Timing floor, double target
         program.cpu <= target ? "ok" : "OVER TARGET", program.wall);
     std::fflush(stdout);
 }
-
-// Folders held in memory: each lists the names of its rows, as the disk would.
-class MemoryFileSystem : public FileSystem {
-  public:
-    QHash<QString, QStringList> folders;
-    std::optional<FileStat> Stat(const QString&) override { return std::nullopt; }
-    bool ListFolder(const QString& folder,
-                    const std::function<void(const QString&, const FileStat&)>& visit) override {
-        auto it = folders.constFind(folder);
-        if (it == folders.constEnd())
-            return false;
-        const FileStat stat;
-        for (const QString& name : *it)
-            visit(name, stat);
-        return true;
-    }
-    int MoveNoReplace(const QString&, const QString&) override { return EPERM; }
-};
 
 struct Rows {
     ListControl list;

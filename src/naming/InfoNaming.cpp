@@ -111,7 +111,7 @@ std::variant<InfoPlan, QString> PlanRows(Workspace& ws, InfoRows& info,
     for (int i = 0; i < n; ++i) {
         const FileEntry& entry = *list.GetItemData(i);
         rows[i] = {PlannedFolder(list, i, result.plan.folders[i]), result.plan.names[i],
-                   &entry.path, entry.isFolder};
+                   &entry.path, entry.isFolder, result.plan.pairOf[i]};
     }
     const std::vector<int> numbered = NumberClashingNames(rows, disk, tick);
     result.clashing.assign(n, false);

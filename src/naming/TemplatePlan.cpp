@@ -138,6 +138,7 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
     plan.names.reserve(named);
     plan.folders.reserve(named);
     plan.lacking.resize(rows.size());
+    plan.pairOf.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (options.tick && (i & 4095) == 0)
             options.tick();
@@ -145,6 +146,7 @@ std::variant<TemplatePlan, QString> PlanFromTemplate(std::span<const TemplateRow
         if (!group.made)
             MakeStem(parsed, rows, options, group);
         plan.lacking[i] = group.lacking;
+        plan.pairOf[i] = group.leader;
         plan.lackingRows += group.lacking;
         if (i >= named)
             continue;

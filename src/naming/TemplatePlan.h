@@ -49,6 +49,9 @@ struct TemplatePlan {
     // below the item's own folder; empty when none.
     std::vector<QString> folders;
     std::vector<bool> lacking;  // one per row: a field was missing
+    // One per row: the first row of the rows it takes one name with (its
+    // pair's, or its own).
+    std::vector<int> pairOf;
     int lackingRows = 0;
 };
 

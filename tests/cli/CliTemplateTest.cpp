@@ -166,6 +166,71 @@ TEST_F(CliTemplate, DedupeAfterAReplaceLeavesNoClash) {
     EXPECT_EQ(dir.Read("b_2.txt"), "b");
 }
 
+// A photo, a raw pair and a sidecar pair of one second, and a numbered name
+// already on disk: each pair takes one number, the first free for all its
+// files, whether the template numbers them or --dedupe after it.
+TEST_F(CliTemplate, PairsOfOneSecondTakeOneNumberTogether) {
+    const PhotoTags second{"2024:05:01 14:30:12", "Canon", "R6", 0};
+    WriteJpeg(dir / "A.JPG", second);
+    dir.File("B.CR2", QByteArray("II*\0", 4) + QByteArray(32, '\x02'));
+    WriteJpeg(dir / "B.JPG", second);
+    WriteJpeg(dir / "C.JPG", second);
+    dir.File("C.xmp", "<x/>");
+    dir.File("20240501_143012_1.CR2", "not listed");
+    const QStringList paths = {dir / "A.JPG", dir / "B.CR2", dir / "B.JPG", dir / "C.JPG",
+                               dir / "C.xmp"};
+    const QString tmpl = U("{찍은날짜:yyyyMMdd_HHmmss}");
+
+    const CliRun shown = RunCli(QStringList{"--template", tmpl} + paths);
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    const CliRun afterwards =
+        RunCli(QStringList{"--template", tmpl, "--no-dedupe", "--dedupe"} + paths);
+    EXPECT_EQ(afterwards.status, 0) << afterwards.err.toStdString();
+    EXPECT_EQ(afterwards.out, shown.out);
+
+    const auto before = dir.Snapshot();
+    const CliRun run = RunCli(QStringList{"--template", tmpl, "--apply"} + paths);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(dir.Snapshot(), AfterMoves(before, {{"A.JPG", "20240501_143012.JPG"},
+                                                  {"B.CR2", "20240501_143012_2.CR2"},
+                                                  {"B.JPG", "20240501_143012_2.JPG"},
+                                                  {"C.JPG", "20240501_143012_1.JPG"},
+                                                  {"C.xmp", "20240501_143012_1.xmp"}}));
+}
+
+// --dedupe and a preset's "dedupe" step keep a pair (one folder, one stem now
+// and planned) on one number when one of its files clashes.
+TEST_F(CliTemplate, DedupeAndThePresetStepNumberAPairTogether) {
+    const QString preset =
+        data.File("pairs.json",
+                  "{\"version\": 1, \"steps\": [{\"command\": \"replace\", \"find\": \"-\", "
+                  "\"replace-with\": \"_\"}, {\"command\": \"dedupe\"}]}");
+    struct Case {
+        const char* what;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"--dedupe", {"--replace", "-", "_", "--dedupe"}},
+        {"the preset's step", {"--preset", preset}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir photos;
+        photos.File("x-1.CR2", "raw");
+        photos.File("x-1.JPG", "jpeg");
+        photos.File("x_1.JPG", "kept, and in the way");
+        photos.File("y-2.JPG", "alone");
+        const auto before = photos.Snapshot();
+        const CliRun run =
+            RunCli(c.steps + QStringList{"--apply", photos / "x-1.CR2", photos / "x-1.JPG",
+                                         photos / "x_1.JPG", photos / "y-2.JPG"});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(photos.Snapshot(), AfterMoves(before, {{"x-1.CR2", "x_1_1.CR2"},
+                                                         {"x-1.JPG", "x_1_1.JPG"},
+                                                         {"y-2.JPG", "y_2.JPG"}}));
+    }
+}
+
 TEST_F(CliTemplate, FoldersFromTheTemplateAreMadeAndUndoRemovesThem) {
     WriteJpeg(dir / "IMG_1.jpg", {"2024:05:01 14:30:12", "Canon", "R6", 0});
     WriteJpeg(dir / "IMG_2.jpg", {"2023:12:24 20:00:00", "Canon", "R6", 0});

@@ -22,6 +22,7 @@ using FakeDisk = FakeFolderNames;
 struct Row {
     QString path, name, folder;
     bool isFolder = false;
+    int pair = -1;
 };
 
 QStringList Numbered(const std::vector<Row>& plan, FakeDisk& disk,
@@ -29,7 +30,7 @@ QStringList Numbered(const std::vector<Row>& plan, FakeDisk& disk,
     std::vector<ClashRow> rows;
     for (const Row& r : plan)
         rows.push_back({r.folder.isEmpty() ? r.path.left(r.path.lastIndexOf(u'/')) : r.folder,
-                        r.name, &r.path, r.isFolder});
+                        r.name, &r.path, r.isFolder, r.pair});
     const std::vector<int> numbered = NumberClashingNames(rows, disk);
     if (changed)
         *changed = numbered;
@@ -103,6 +104,124 @@ TEST(NumberClashingNames, NumbersClashesWithEarlierRowsAndTheDiskInListOrder) {
                 << r.path.mid(r.path.lastIndexOf(u'/') + 1);
         disk.folders["/d"] << present;
         EXPECT_EQ(Numbered(c.plan, disk), c.expected);
+    }
+}
+
+// A raw photo, its JPEG and its sidecar move together: one number for all.
+TEST(NumberClashingNames, APairTakesTheFirstNumberFreeForEachOfItsRows) {
+    struct Case {
+        const char* what;
+        std::vector<Row> plan;
+        QStringList onDisk;  // names in /d besides the rows' own
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"one second: a photo, a raw pair, a sidecar pair",
+         {{"/d/A.JPG", "T.JPG"},
+          {"/d/B.CR2", "T.CR2", "", false, 1},
+          {"/d/B.JPG", "T.JPG", "", false, 1},
+          {"/d/C.JPG", "T.JPG", "", false, 3},
+          {"/d/C.xmp", "T.xmp", "", false, 3}},
+         {},
+         {"T.JPG", "T_1.CR2", "T_1.JPG", "T_2.JPG", "T_2.xmp"}},
+        {"a name on disk numbers the whole pair",
+         {{"/d/B.CR2", "T.CR2", "", false, 0}, {"/d/B.JPG", "T.JPG", "", false, 0}},
+         {"T.JPG"},
+         {"T_1.CR2", "T_1.JPG"}},
+        {"a number taken for one row of the pair is passed over; a row alone takes the lowest",
+         {{"/d/A.JPG", "T.JPG"},
+          {"/d/B.CR2", "T.CR2", "", false, 1},
+          {"/d/B.JPG", "T.JPG", "", false, 1},
+          {"/d/D.JPG", "T.JPG"}},
+         {"T_1.CR2"},
+         {"T.JPG", "T_2.CR2", "T_2.JPG", "T_1.JPG"}},
+        {"a pair stands where its first row stands; A-Z case as the marks see it",
+         {{"/d/B.CR2", "T.CR2", "", false, 0},
+          {"/d/A.jpg", "t.jpg"},
+          {"/d/B.JPG", "T.JPG", "", false, 0}},
+         {},
+         {"T.CR2", "t_1.jpg", "T.JPG"}},
+        {"an earlier row moves the holder away: the pair keeps its name",
+         {{"/d/T.JPG", "X.JPG"},
+          {"/d/B.CR2", "T.CR2", "", false, 1},
+          {"/d/B.JPG", "T.JPG", "", false, 1}},
+         {},
+         {"X.JPG", "T.CR2", "T.JPG"}},
+        {"rows of a pair whose names differ in case only cannot share a number",
+         {{"/d/B.jpg", "T.jpg", "", false, 0}, {"/d/B.JPG", "T.JPG", "", false, 0}},
+         {},
+         {"T.jpg", "T_1.JPG"}},
+        {"a pair of three whose name ends in a number",
+         {{"/d/E.CR2", "T_1000.CR2", "", false, 0},
+          {"/d/E.JPG", "T_1000.JPG", "", false, 0},
+          {"/d/E.xmp", "T_1000.xmp", "", false, 0}},
+         {"T_1000.xmp", "T_1000_1.JPG"},
+         {"T_1000_2.CR2", "T_1000_2.JPG", "T_1000_2.xmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDisk disk;
+        for (const Row& r : c.plan)
+            disk.folders["/d"] << r.path.mid(r.path.lastIndexOf(u'/') + 1);
+        disk.folders["/d"] << c.onDisk;
+        EXPECT_EQ(Numbered(c.plan, disk), c.expected);
+    }
+}
+
+// Many rows of one name: each still takes the lowest number free for it,
+// whatever the others took before it.
+TEST(NumberClashingNames, ABurstOfRowsAndPairsOfOneNameTakesEveryNumberOnce) {
+    std::vector<Row> plan;
+    for (int i = 0; i < 300; ++i) {
+        const QString stem = QStringLiteral("/d/IMG_%1").arg(i);
+        plan.push_back({stem + ".JPG", "T.JPG", "", false, i % 3 == 0 ? i : -1});
+        if (i % 3 == 0)
+            plan.push_back({stem + ".CR2", "T.CR2", "", false, i});
+    }
+    FakeDisk disk;
+    disk.folders["/d"] = QStringList{"T_5.JPG", "T_7.CR2"};
+    const QStringList names = Numbered(plan, disk);
+    QSet<QString> jpegs, raws;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        QSet<QString>& seen = names[i].endsWith(".CR2") ? raws : jpegs;
+        EXPECT_FALSE(seen.contains(names[i])) << names[i].toStdString();
+        seen.insert(names[i]);
+        if (plan[i].pair >= 0 && names[i].endsWith(".CR2"))  // the pair's JPEG is just before
+            EXPECT_EQ(names[i].chopped(4), names[i - 1].chopped(4));
+    }
+    // 300 JPEGs take T and T_1 .. T_300 but T_5, which is on disk.
+    EXPECT_TRUE(jpegs.contains("T_300.JPG"));
+    EXPECT_FALSE(jpegs.contains("T_5.JPG"));
+    EXPECT_FALSE(jpegs.contains("T_301.JPG"));
+    EXPECT_FALSE(raws.contains("T_7.CR2"));
+}
+
+// 겹치는 이름에 번호 붙이기 pairs rows as the template does: one folder and
+// stem now, one folder and stem planned.
+TEST(PairRowsMovingTogether, PairsFilesOfOneStemPlannedToOneStem) {
+    struct Case {
+        const char* what;
+        Row a, b;
+        bool paired;
+    };
+    const Case cases[] = {
+        {"raw and JPEG planned alike", {"/d/B.CR2", "T.CR2"}, {"/d/B.JPG", "T.JPG"}, true},
+        {"JPEG and sidecar kept as they are", {"/d/C.JPG", "C.JPG"}, {"/d/C.xmp", "C.xmp"}, true},
+        {"planned to other stems", {"/d/B.CR2", "T.CR2"}, {"/d/B.JPG", "U.JPG"}, false},
+        {"other stems now", {"/d/B.CR2", "T.CR2"}, {"/d/b.JPG", "T.JPG"}, false},
+        {"other folders now", {"/d/B.CR2", "T.CR2", "/x"}, {"/e/B.JPG", "T.JPG", "/x"}, false},
+        {"planned into other folders", {"/d/B.CR2", "T.CR2", "/x"}, {"/d/B.JPG", "T.JPG"}, false},
+        {"a folder moves alone", {"/d/B", "T", "", true}, {"/d/B.JPG", "T.JPG"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ClashRow> rows;
+        for (const Row* r : {&c.a, &c.b})
+            rows.push_back(
+                {r->folder.isEmpty() ? r->path.left(r->path.lastIndexOf(u'/')) : r->folder, r->name,
+                 &r->path, r->isFolder});
+        PairRowsMovingTogether(rows);
+        EXPECT_EQ(rows[0].pair >= 0 && rows[0].pair == rows[1].pair, c.paired);
     }
 }
 

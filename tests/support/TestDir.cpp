@@ -61,3 +61,19 @@ std::map<QString, QByteArray> TestDir::Snapshot() const {
     }
     return files;
 }
+
+std::map<QString, QByteArray> AfterMoves(std::map<QString, QByteArray> before,
+                                         const std::vector<std::pair<QString, QString>>& moves) {
+    // Every source taken out before any target is put in: a move may free
+    // another's target.
+    std::vector<QByteArray> contents;
+    for (const auto& [from, to] : moves) {
+        const auto it = before.find(from);
+        contents.push_back(it == before.end() ? QByteArray("(missing before)") : it->second);
+        if (it != before.end())
+            before.erase(it);
+    }
+    for (size_t i = 0; i < moves.size(); ++i)
+        before[moves[i].second] = contents[i];
+    return before;
+}

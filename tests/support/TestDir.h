@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "QtPrinters.h"
 
@@ -31,3 +33,8 @@ class TestDir {
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// A snapshot as it should be once each file of `moves` (relative path, then
+// relative path) has its new name and nothing else on disk changed.
+std::map<QString, QByteArray> AfterMoves(std::map<QString, QByteArray> before,
+                                         const std::vector<std::pair<QString, QString>>& moves);

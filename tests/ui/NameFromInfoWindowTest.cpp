@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QPushButton>
 
 #include "Columns.h"
 #include "CommandIds.h"
@@ -147,6 +147,54 @@ TEST(NameFromInfoWindow, ABurstOfOneSecondIsNumberedAndApplied) {
                              "20240501_143012_2.jpg", "20240401_090000_1.jpg"})
         EXPECT_TRUE(d.Exists(name)) << name;
     EXPECT_EQ(d.Read("20240401_090000.jpg"), "named last month, not listed");
+}
+
+// A photo, a raw pair and a sidecar pair of one second, and a numbered name
+// already on disk: each pair takes one number, the first free for all its
+// files, by the template's numbering and by the tool's alike.
+TEST(NameFromInfoWindow, PairsOfOneSecondTakeOneNumberTogetherAndAreApplied) {
+    TestDir d;
+    const PhotoTags second{"2024:05:01 14:30:12", "Canon", "R6", 0};
+    WriteJpeg(d / "A.JPG", second);
+    d.File("B.CR2", QByteArray("II*\0", 4) + QByteArray(32, '\x02'));
+    WriteJpeg(d / "B.JPG", second);
+    WriteJpeg(d / "C.JPG", second);
+    d.File("C.xmp", "<x/>");
+    d.File("20240501_143012_1.CR2", "not listed");
+    const auto before = d.Snapshot();
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    MainDialog window(&prompts, &clipboard);
+    window.DropPaths({d / "A.JPG", d / "B.CR2", d / "B.JPG", d / "C.JPG", d / "C.xmp"});
+    ListControl& list = window.List();
+    const auto names = [&] {
+        QStringList planned;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            planned.push_back(list.GetItemText(i, ColNewName));
+        return planned;
+    };
+    const QStringList numbered = {"20240501_143012.JPG", "20240501_143012_2.CR2",
+                                  "20240501_143012_2.JPG", "20240501_143012_1.JPG",
+                                  "20240501_143012_1.xmp"};
+
+    prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"),
+                           [](TemplateRequest& r) { r.m_bDedupe = false; });
+    ASSERT_TRUE(window.OnCommand(ID_NAME_FROM_INFO));
+    EXPECT_EQ(window.Status()->text(), U("5 개 · 바뀔 이름 5개 · 문제 3개"));
+    ASSERT_TRUE(window.OnCommand(ID_NUMBER_CLASHES));
+    EXPECT_EQ(names(), numbered);
+    ASSERT_TRUE(window.OnCommand(ID_RESTORE_NAMES));
+
+    prompts.AnswerTemplate(U("{찍은날짜:yyyyMMdd_HHmmss}"));
+    ASSERT_TRUE(window.OnCommand(ID_NAME_FROM_INFO));
+    EXPECT_EQ(names(), numbered);
+    EXPECT_EQ(window.Status()->text(), U("5 개 · 바뀔 이름 5개 · 문제 0개"));
+    window.OnCommand(ID_APPLY_RENAMES);
+    EXPECT_EQ(d.Snapshot(), AfterMoves(before, {{"A.JPG", numbered[0]},
+                                                {"B.CR2", numbered[1]},
+                                                {"B.JPG", numbered[2]},
+                                                {"C.JPG", numbered[3]},
+                                                {"C.xmp", numbered[4]}}));
 }
 
 // The preview colours the rows the list would mark; the picker puts a field at the cursor.
