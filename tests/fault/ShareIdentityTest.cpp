@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include "../cli/CliRun.h"
 #include "AddFiles.h"
 #include "ApplyRenames.h"
-#include "CliRun.h"
 #include "Columns.h"
 #include "FailureReason.h"
 #include "FileSystem.h"
