@@ -142,7 +142,7 @@ int Apply(Workspace& ws, bool json) {
                     break;
                 }
                 case StepOutcome::Failed:
-                    printer.Print({result.from, result.to, "failed", FailureReason(result.error)});
+                    printer.Print({result.from, result.to, "failed", StepFailureText(result)});
                     break;
                 case StepOutcome::NotAttempted:
                     printer.Print({result.from, result.to, "not-attempted",

@@ -79,10 +79,19 @@ bool ApplyJournal::CopyMade(int index, const FileIdentity& copy) {
     return error ? Fail(error) : true;
 }
 
+bool ApplyJournal::FolderToMake(int index, const QString& path, const QString& temporary) {
+    if (!Flush())
+        return false;
+    int error = m_file->Append(JournalFolderIntentRecord({index, path, temporary, {}}));
+    if (!error)
+        error = m_file->Sync();
+    return error ? Fail(error) : true;
+}
+
 bool ApplyJournal::FolderMade(int index, const QString& path, const FileIdentity& identity) {
     if (!Flush())
         return false;
-    int error = m_file->Append(JournalFolderRecord({index, path, identity}));
+    int error = m_file->Append(JournalFolderRecord({index, path, {}, identity}));
     if (!error)
         error = m_file->Sync();
     return error ? Fail(error) : true;
@@ -93,6 +102,12 @@ bool ApplyJournal::Done(int index, const FileIdentity& identity, int caseTempora
     if (caseTemporary >= 0 || m_pending.size() >= m_batch)
         return Flush();
     return true;
+}
+
+bool ApplyJournal::ForeignLeft(int index, const FileIdentity& identity, int caseTemporary) {
+    // Nothing on disk would tell it after a crash: written at once.
+    m_pending.push_back({index, identity, caseTemporary, true});
+    return Flush();
 }
 
 bool ApplyJournal::End(bool stopped) {

@@ -26,7 +26,9 @@ class ApplyJournal : public RenameLog {
     bool Begin(const std::vector<RenameStep>& steps) override;
     bool CrossingDisks(int index) override;
     bool CopyMade(int index, const FileIdentity& copy) override;
+    bool FolderToMake(int index, const QString& path, const QString& temporary) override;
     bool FolderMade(int index, const QString& path, const FileIdentity& identity) override;
+    bool ForeignLeft(int index, const FileIdentity& identity, int caseTemporary) override;
     bool Done(int index, const FileIdentity& identity, int caseTemporary) override;
     bool End(bool stopped) override;
 

@@ -27,7 +27,13 @@ enum StepFlags : std::uint8_t {
     kSeenGiven = 64,
     kBirthGiven = 128,
 };
-enum DoneFlags : std::uint8_t { kCaseTemporary = 1, kOtherItem = 2, kBirthKnown = 4 };
+enum DoneFlags : std::uint8_t {
+    kCaseTemporary = 1,
+    kOtherItem = 2,
+    kBirthKnown = 4,
+    kStampKnown = 8,
+    kForeignItem = 16,
+};
 
 inline std::uint32_t Checksum(const char* data, qsizetype size) {
     return ::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data),

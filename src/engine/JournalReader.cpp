@@ -129,9 +129,15 @@ bool GetStep(Cursor& c, PlanState& state, RenameStep* s) {
     return JoinPath(toFolder, name, &s->to) && s->to != s->from;
 }
 
+// A stamp: i64 modification time, u64 size.
+bool GetStamp(Cursor& c, FileIdentity* identity) {
+    return c.Get(&identity->modified) && identity->modified != FileEntry::kNoTime &&
+           c.Get(&identity->size);
+}
+
 bool GetDone(Cursor& c, const std::vector<RenameStep>& steps, JournalDone* d) {
     std::uint8_t flags = 0, attempt = 0;
-    if (!c.GetVarint(&d->step, steps.size()) || !c.Get(&flags) || flags >= 8)
+    if (!c.GetVarint(&d->step, steps.size()) || !c.Get(&flags) || flags >= 32)
         return false;
     if ((flags & kCaseTemporary) && !c.Get(&attempt))
         return false;
@@ -139,7 +145,10 @@ bool GetDone(Cursor& c, const std::vector<RenameStep>& steps, JournalDone* d) {
     d->identity = {steps[d->step].identity.device, steps[d->step].identity.inode};
     if ((flags & kOtherItem) && !(c.Get(&d->identity.device) && c.Get(&d->identity.inode)))
         return false;
-    return !(flags & kBirthKnown) || c.Get(&d->identity.birth);
+    d->foreign = flags & kForeignItem;
+    if ((flags & kBirthKnown) && !c.Get(&d->identity.birth))
+        return false;
+    return !(flags & kStampKnown) || GetStamp(c, &d->identity);
 }
 
 QString Damaged(qsizetype at) {
@@ -158,6 +167,8 @@ class Reader {
                 return Header(c);
             case 'S':
                 return Steps(c);
+            case 'T':
+                return Stamps(c);
             case 'P':
                 return PlanEnd(c);
             case 'X':
@@ -166,6 +177,8 @@ class Reader {
                 return Copied(c);
             case 'D':
                 return Done(c);
+            case 'G':
+                return FolderIntent(c);
             case 'F':
                 return FolderMade(c);
             case 'E':
@@ -200,6 +213,17 @@ class Reader {
             if (!GetStep(c, m_plan, &s))
                 return false;
             m_j.steps.push_back(std::move(s));
+        }
+        return c.Left() == 0;
+    }
+    bool Stamps(Cursor& c) {
+        std::uint64_t count = 0;
+        if (!c.GetVarint(&count) || !m_header || m_j.planComplete)
+            return false;
+        for (std::uint64_t k = 0; k < count; ++k) {
+            std::size_t step = 0;
+            if (!c.GetVarint(&step, m_j.steps.size()) || !GetStamp(c, &m_j.steps[step].identity))
+                return false;
         }
         return c.Left() == 0;
     }
@@ -239,7 +263,8 @@ class Reader {
         JournalDone copy;
         if (!m_j.planComplete || m_j.ended || !c.GetVarint(&copy.step, m_j.steps.size()) ||
             !m_isCrossing[copy.step] || !c.Get(&copy.identity.device) ||
-            !c.Get(&copy.identity.inode) || !c.Get(&copy.identity.birth) || c.Left() != 0)
+            !c.Get(&copy.identity.inode) || !c.Get(&copy.identity.birth) ||
+            (c.Left() != 0 && !GetStamp(c, &copy.identity)) || c.Left() != 0)
             return false;
         m_j.copies.push_back(copy);
         return true;
@@ -258,15 +283,42 @@ class Reader {
         }
         return c.Left() == 0;
     }
+    // A folder's whole path.
+    static bool GetFolderPath(Cursor& c, QString* path) {
+        QByteArrayView bytes;
+        if (!c.GetSized(&bytes) || !bytes.startsWith('/') || bytes.endsWith('/'))
+            return false;
+        *path = DecodeNativePath(bytes.toByteArray());
+        return true;
+    }
+    bool FolderIntent(Cursor& c) {
+        JournalFolder folder;
+        QByteArrayView name;
+        if (!m_j.planComplete || m_j.ended || !c.GetVarint(&folder.step, m_j.steps.size()) ||
+            !GetFolderPath(c, &folder.path) || !c.GetSized(&name) || name.isEmpty() ||
+            name.contains('/') || name == "." || name == ".." || c.Left() != 0)
+            return false;
+        // Made beside the folder it is to be.
+        folder.temporary = folder.path.left(folder.path.lastIndexOf(u'/') + 1) +
+                           DecodeNativePath(name.toByteArray());
+        m_j.madeFolders.push_back(std::move(folder));
+        return true;
+    }
     bool FolderMade(Cursor& c) {
         JournalFolder folder;
-        QByteArrayView path;
         if (!m_j.planComplete || m_j.ended || !c.GetVarint(&folder.step, m_j.steps.size()) ||
-            !c.GetSized(&path) || !path.startsWith('/') || path.endsWith('/') ||
-            !c.Get(&folder.identity.device) || !c.Get(&folder.identity.inode) ||
-            !c.Get(&folder.identity.birth) || c.Left() != 0)
+            !GetFolderPath(c, &folder.path) || !c.Get(&folder.identity.device) ||
+            !c.Get(&folder.identity.inode) || !c.Get(&folder.identity.birth) || c.Left() != 0)
             return false;
-        folder.path = DecodeNativePath(path.toByteArray());
+        // The folder its 'G' announced, now made.
+        if (!m_j.madeFolders.empty()) {
+            JournalFolder& intent = m_j.madeFolders.back();
+            if (!intent.temporary.isEmpty() && !intent.identity.IsKnown() &&
+                intent.step == folder.step && intent.path == folder.path) {
+                intent.identity = folder.identity;
+                return true;
+            }
+        }
         m_j.madeFolders.push_back(std::move(folder));
         return true;
     }

@@ -211,6 +211,24 @@ QByteArray JournalPlan(const std::vector<RenameStep>& steps, std::int64_t create
         }
         out.CloseRecord();
     }
+    // The stamps of files on disks without births, apart: the steps' own
+    // layout stays as older journals have it.
+    std::vector<int> stamped;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].identity.HasStamp())
+            stamped.push_back(int(i));
+    for (size_t first = 0; first < stamped.size(); first += kStepsPerRecord) {
+        const size_t last = std::min(stamped.size(), first + kStepsPerRecord);
+        out.OpenRecord('T');
+        out.Varint(last - first);
+        for (size_t k = first; k < last; ++k) {
+            const FileIdentity& identity = steps[stamped[k]].identity;
+            out.Varint(stamped[k]);
+            out.Put<std::int64_t>(identity.modified);
+            out.Put<std::uint64_t>(identity.size);
+        }
+        out.CloseRecord();
+    }
     out.OpenRecord('P');
     out.Put<std::uint64_t>(steps.size());
     out.CloseRecord();
@@ -225,9 +243,11 @@ QByteArray JournalDoneRecord(const std::vector<JournalDone>& done,
     for (const JournalDone& d : done) {
         const bool other = !(d.identity == steps[d.step].identity);
         const bool birth = d.identity.birth != FileEntry::kNoTime;
+        const bool stamp = d.identity.HasStamp();
         out.Varint(d.step);
         out.Put<std::uint8_t>((d.caseTemporary >= 0 ? kCaseTemporary : 0) |
-                              (other ? kOtherItem : 0) | (birth ? kBirthKnown : 0));
+                              (other ? kOtherItem : 0) | (birth ? kBirthKnown : 0) |
+                              (stamp ? kStampKnown : 0) | (d.foreign ? kForeignItem : 0));
         if (d.caseTemporary >= 0)
             out.Put<std::uint8_t>(d.caseTemporary);
         if (other) {
@@ -236,6 +256,10 @@ QByteArray JournalDoneRecord(const std::vector<JournalDone>& done,
         }
         if (birth)
             out.Put<std::int64_t>(d.identity.birth);
+        if (stamp) {
+            out.Put<std::int64_t>(d.identity.modified);
+            out.Put<std::uint64_t>(d.identity.size);
+        }
     }
     out.CloseRecord();
     return out.Take();
@@ -248,6 +272,24 @@ QByteArray JournalCopyRecord(int step, const FileIdentity& copy) {
     out.Put<std::uint64_t>(copy.device);
     out.Put<std::uint64_t>(copy.inode);
     out.Put<std::int64_t>(copy.birth);
+    if (copy.HasStamp()) {
+        out.Put<std::int64_t>(copy.modified);
+        out.Put<std::uint64_t>(copy.size);
+    }
+    out.CloseRecord();
+    return out.Take();
+}
+
+QByteArray JournalFolderIntentRecord(const JournalFolder& folder) {
+    const QByteArray path = EncodeNativePath(folder.path);
+    // Only its name: it is made beside the folder.
+    const QByteArray temporary =
+        EncodeNativePath(folder.temporary.mid(folder.temporary.lastIndexOf(u'/') + 1));
+    Writer out(qsizetype(32) + path.size() + temporary.size());
+    out.OpenRecord('G');
+    out.Varint(folder.step);
+    out.Sized(path.constData(), path.size());
+    out.Sized(temporary.constData(), temporary.size());
     out.CloseRecord();
     return out.Take();
 }

@@ -14,13 +14,15 @@ inline constexpr int kFolderUnrecorded = -1;
 
 // Makes the folders missing between `from`'s folder and `to`'s when the
 // target lies below the item's own folder (as a template's folders do; a
-// target anywhere else gets no folder made). Each folder made is recorded
-// through `log` with its identity before anything moves into it. 0, an
-// errno value (the step fails), or kFolderUnrecorded.
+// target anywhere else gets no folder made). With a `log`, each folder is
+// announced before it is made (under a unique name beside it, then renamed)
+// and recorded with its identity before anything moves into it. 0, an errno
+// value (the step fails), or kFolderUnrecorded.
 int MakeTargetFolders(FileSystem& fs, RenameLog* log, int index, const QString& from,
                       const QString& to);
 
 // Removes the folders the journal's apply made, newest first, each only while
-// it is the folder made and empty: one that holds anything now stays. The
-// number removed.
+// it is the folder made and empty: one that holds anything now stays. A
+// folder a crash left under its unique first name is removed too while
+// empty. The number removed.
 int RemoveMadeFolders(FileSystem& fs, const Journal& journal);

@@ -139,6 +139,14 @@ bool RenameEngine::Overlapped(Pass& p, int first, int end) {
                 ++moved;
                 if (r.error) {
                     r.outcome = StepOutcome::Failed;
+                    if (notes.otherItemLeft) {
+                        r.otherItemAt = r.to;
+                        const std::lock_guard<std::mutex> hold(logLock);
+                        if (m_log && !m_log->ForeignLeft(i, notes.item, -1)) {
+                            journalFailed = true;
+                            stop = true;
+                        }
+                    }
                     continue;
                 }
                 r.outcome = StepOutcome::Done;

@@ -48,8 +48,11 @@ int RenameEngine::MoveChangingCase(const QString& from, const QString& to,
         const int error = m_fs.MoveListed(from, temporary, identity, notes);
         if (error == EEXIST)
             continue;
-        if (error)
+        if (error) {
+            if (notes->otherItemLeft)
+                *stuckAt = attempt;  // another item, left under the temporary name
             return error;
+        }
         const int final = m_fs.MoveListed(temporary, to, notes->item);
         if (final && m_fs.MoveNoReplace(temporary, from) != 0)
             *stuckAt = attempt;  // neither name could be given back
@@ -221,6 +224,14 @@ bool RenameEngine::InOrder(Pass& p, int i) {
     if (r.error) {
         r.outcome = StepOutcome::Failed;
         ++run.failed;
+        if (notes.otherItemLeft) {
+            r.otherItemAt = stuckAt >= 0 ? CaseTemporaryName(PathFolder(r.to), stuckAt) : r.to;
+            if (m_log && !m_log->ForeignLeft(i, notes.item, stuckAt)) {
+                run.journalFailed = true;
+                return false;
+            }
+            return true;
+        }
         if (stuckAt >= 0 && m_log &&
             !m_log->Done(i, notes.item.IsKnown() ? notes.item : step.identity, stuckAt)) {
             run.journalFailed = true;

@@ -33,6 +33,9 @@ struct StepResult {
     QString to;
     // The item after the move: the same one, or the copy a move across disks made.
     FileIdentity identity;
+    // Failed with kChangedSinceAdded: another item was under the source's
+    // name, and it could not go back there. Where it is now; else empty.
+    QString otherItemAt;
 };
 
 // What the engine tells the journal. Each call returns false when it could
@@ -48,8 +51,14 @@ class RenameLog {
     // Across disks, before the source of step `index` goes: the copy is whole
     // under the target name and is the item `copy`. Durable.
     virtual bool CopyMade(int index, const FileIdentity& copy) = 0;
+    // Durable before the folder is made: step `index` is about to make the
+    // folder `path`, first under the unique name `temporary` beside it.
+    virtual bool FolderToMake(int index, const QString& path, const QString& temporary) {
+        (void)index, (void)path, (void)temporary;
+        return true;
+    }
     // Durable before anything moves into it: step `index` made the folder
-    // `path`, which is the item `identity`.
+    // `path` (still under its temporary name), which is the item `identity`.
     virtual bool FolderMade(int index, const QString& path, const FileIdentity& identity) {
         (void)index, (void)path, (void)identity;
         return true;
@@ -57,6 +66,14 @@ class RenameLog {
     // Step `index` is done; the item is now `identity`. `caseTemporary` >= 0:
     // not done, but the item was left under that temporary name.
     virtual bool Done(int index, const FileIdentity& identity, int caseTemporary = -1) = 0;
+    // Step `index` failed, but the item found under its source name was
+    // another one, moved to the target and left there (`caseTemporary` >= 0:
+    // under that temporary case name): its own name was taken meanwhile. It
+    // is `identity`; the record lets undo take it back. Written at once.
+    virtual bool ForeignLeft(int index, const FileIdentity& identity, int caseTemporary) {
+        (void)index, (void)identity, (void)caseTemporary;
+        return true;
+    }
     // The pass is over; `stopped` when the user stopped it.
     virtual bool End(bool stopped) = 0;
 };

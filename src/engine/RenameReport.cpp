@@ -11,6 +11,16 @@ QString UnkeptNote(const QStringList& attributes) {
     return QStringLiteral("확장 속성을 옮기지 못했습니다: %1").arg(names.join(u", "));
 }
 
+QString StepFailureText(const StepResult& r, bool sinceRenamed) {
+    const QString reason = FailureReason(r.error, sinceRenamed);
+    if (r.otherItemAt.isEmpty())
+        return reason;
+    return QStringLiteral(
+               "%1: 그 이름에 있던 다른 항목이 지금 %2에 있습니다. 원래 이름이 비면 "
+               "되돌리기가 돌려놓습니다")
+        .arg(reason, MessageName(r.otherItemAt));
+}
+
 QString FailureLines(const RenameRun& run, const QString& what, bool sinceRenamed) {
     QString lines;
     size_t shown = 0;
@@ -19,7 +29,7 @@ QString FailureLines(const RenameRun& run, const QString& what, bool sinceRename
             continue;
         lines += QStringLiteral("%1 -> %2 %3 실패 (%4).\n")
                      .arg(MessageName(r.from), MessageName(r.to), what,
-                          FailureReason(r.error, sinceRenamed));
+                          StepFailureText(r, sinceRenamed));
     }
     if (shown > kShownFailures)
         lines += QStringLiteral("... 외 %1개 %2 실패.\n")

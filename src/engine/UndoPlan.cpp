@@ -115,7 +115,8 @@ UndoPlan PlanUndo(const Journal& j, FileSystem& fs) {
                 plan.recognized.push_back(m.done);
                 again = again || step.isFolder;
             }
-            if (step.isFolder && m.done.caseTemporary < 0)
+            // Another item moved in the step's place takes no listed folder along.
+            if (step.isFolder && m.done.caseTemporary < 0 && !m.done.foreign)
                 folders.Record(m.from, m.to, i);
             made.push_back(std::move(m));
         }

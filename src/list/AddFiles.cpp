@@ -79,7 +79,11 @@ void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolde
 
 // Every file below `folder`, at every depth. Symbolic links are entries of
 // their own and never followed, so a link cannot lead the walk in circles.
-void CollectFolderContents(Batch& batch, const QString& folder) {
+// `folderStat`: the folder as examined. On a disk that keeps no birth time
+// a file's identity needs its size and time (see FileIdentity), which the
+// listing does not give: each file is examined, once, here; elsewhere none is.
+void CollectFolderContents(Batch& batch, const QString& folder, const FileStat& folderStat) {
+    const bool examineFiles = folderStat.detailed && folderStat.created == FileEntry::kNoTime;
     struct Item {
         QString path;
         FileStat st;
@@ -101,10 +105,15 @@ void CollectFolderContents(Batch& batch, const QString& folder) {
     for (Item& item : items) {
         if (!batch.Going())
             return;
-        if (item.st.isFolder)
-            CollectFolderContents(batch, item.path);
-        else
+        if (item.st.isFolder) {
+            CollectFolderContents(batch, item.path, item.st);
+        } else {
+            if (examineFiles && !item.st.detailed)
+                if (const std::optional<FileStat> st = batch.ws.fs.Stat(item.path);
+                    st && st->Identity() == item.st.Identity())
+                    item.st = *st;
             Collect(batch, item.path, item.st, false);
+        }
         item.path = QString();  // the entry holds its own copy; keep memory flat
     }
 }
@@ -118,7 +127,7 @@ void AddPath(Batch& batch, const QString& path, const FileStat& st) {
         if (batch.folderAnswer == 2)
             return;  // Esc: the whole batch is off
         if (batch.folderAnswer == 0) {
-            CollectFolderContents(batch, path);
+            CollectFolderContents(batch, path, st);
             return;
         }
     }

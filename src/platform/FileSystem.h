@@ -64,6 +64,10 @@ struct MoveNotes {
     // Across disks: the extended attributes (ACLs among them) the copy could
     // not keep; the move is made all the same, as `mv` makes it.
     QStringList unkeptAttributes;
+    // Out: kChangedSinceAdded, and the item the move found under the source's
+    // name was another one that could not go back (its name was taken
+    // meanwhile): it is left at the target, and `item` is what it is.
+    bool otherItemLeft = false;
 };
 
 // The operating-system services the program uses on files. Virtual so tests

@@ -41,25 +41,32 @@ int CheckListedItem(int folder, const char* name, const FileIdentity& expected, 
                     FileIdentity* found) {
     struct statx sx;
     // Type, inode and birth never change for an item: what the file system
-    // knows of it suffices, without asking a share's server once more.
-    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+    // knows of it suffices, without asking a share's server once more. A
+    // stamp (a disk without births) is asked of the server: another program
+    // may have put another file under the name. The same one call either way.
+    const int sync = expected.HasStamp() ? AT_STATX_SYNC_AS_STAT : AT_STATX_DONT_SYNC;
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | sync,
+                STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME, &sx) != 0)
         return errno;
     const std::int64_t birth =
         sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime;
-    if (!expected.Accepts(DeviceOf(sx), sx.stx_ino, birth))
+    const FileIdentity item = Stamped({DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime, birth},
+                                      S_ISDIR(sx.stx_mode), Nanoseconds(sx.stx_mtime), sx.stx_size);
+    if (!expected.Accepts(item.device, item.inode, birth, &item))
         return kChangedSinceAdded;
     *mode = sx.stx_mode;
-    *found = {DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime, birth};
+    *found = item;
     return 0;
 }
 
 FileIdentity IdentityOfOpenFile(int fd) {
     struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH,
+                STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME, &sx) != 0)
         return {};
-    return {DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime,
-            sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime};
+    return Stamped({DeviceOf(sx), sx.stx_ino, FileEntry::kNoTime,
+                    sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : FileEntry::kNoTime},
+                   S_ISDIR(sx.stx_mode), Nanoseconds(sx.stx_mtime), sx.stx_size);
 }
 
 FileStat FromStatx(const struct statx& sx) {

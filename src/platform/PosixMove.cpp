@@ -208,9 +208,20 @@ int PosixFileSystem::MoveListed(const QString& fromPath, const QString& toPath,
         unsigned movedMode = 0;
         FileIdentity moved;
         if (CheckListedItem(toDir, to, expected, &movedMode, &moved) == kChangedSinceAdded) {
-            RenameNoReplace(toDir, to, fromDir, from);
-            if (reading)
-                reading->Set(from, moved.inode);
+            // Found as it is, to be taken back by undo should it have to stay.
+            FileIdentity other;
+            CheckListedItem(toDir, to, FileIdentity{}, &movedMode, &other);
+            if (RenameNoReplace(toDir, to, fromDir, from) == 0) {
+                if (reading)
+                    reading->Set(from, other.inode);
+            } else {
+                if (reading)
+                    reading->Set(from, 0);
+                if (notes) {
+                    notes->otherItemLeft = true;
+                    notes->item = other;
+                }
+            }
             return kChangedSinceAdded;
         }
         if (asRead) {

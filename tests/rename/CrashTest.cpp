@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
 #include <atomic>
 
 #include "ApplyJournal.h"
@@ -93,6 +94,86 @@ TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
         ASSERT_EQ(fresh.prompts.messages.size(), 2u) << killAfter;
         EXPECT_EQ(fresh.prompts.messages[0].buttons, Buttons::YesNo);
         EXPECT_EQ(dir.Snapshot(), before) << killAfter;
+    }
+}
+
+// Waits to be killed at the `killAt`-th call of the template folder's making:
+// 1 just after the folder is made (before its record), 2 just before it gets
+// its own name (after its record).
+class KilledWhileMakingAFolder : public PosixFileSystem {
+  public:
+    int killAt = 0;
+    int pipe = -1;
+    int MakeFolder(const QString& path) override {
+        const int error = FileSystem::MakeFolder(path);
+        Reached(1);
+        return error;
+    }
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
+                   MoveNotes* notes) override {
+        if (from.contains(QStringLiteral(".morvantix-folder-")))
+            Reached(2);
+        return PosixFileSystem::MoveListed(from, to, id, notes);
+    }
+
+  private:
+    void Reached(int point) {
+        if (point != killAt)
+            return;
+        if (::write(pipe, "!", 1) != 1)
+            ::_exit(3);
+        for (;;)
+            ::pause();
+    }
+};
+
+TEST(Kill, AFolderMadeJustBeforeAKillIsRemovedAtTheNextStart) {
+    for (const int killAt : {1, 2}) {
+        SCOPED_TRACE(killAt);
+        TestDir dir, state;
+        const QString journals = state / "morvantix";
+        const QString path = dir.File("a.txt", "a");
+        dir.File("stays/b.txt", "b");
+        std::vector<RenameStep> steps = {
+            {path, dir / "2024/05/a.txt", SystemFileSystem().Stat(path)->Identity(), false, -1}};
+        const QStringList before =
+            QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            KilledWhileMakingAFolder fs;
+            fs.killAt = killAt;
+            fs.pipe = fds[1];
+            const JournalStore store(journals);
+            ApplyJournal journal(store);
+            RenameEngine engine(fs, nullptr, QString());
+            engine.SetLog(&journal);
+            engine.Run(steps);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_NE(
+            QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);  // the folder was made
+
+        TestWorkspace fresh;
+        RecoverUnfinishedApplies(fresh.ws, journals);
+        EXPECT_TRUE(fresh.prompts.messages.empty());  // nothing moved: nothing to ask
+        EXPECT_EQ(
+            QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
+        EXPECT_EQ(dir.Read("a.txt"), "a");
+        EXPECT_EQ(dir.Read("stays/b.txt"), "b");
     }
 }
 

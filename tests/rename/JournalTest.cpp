@@ -83,6 +83,71 @@ TEST(JournalFormat, PathsAndRecordsComeBackExactly) {
     EXPECT_EQ(j.wholeBytes, bytes.size());
 }
 
+// The stamps of files on disks without births, another item left at a
+// target, and folders announced before they are made come back exactly.
+TEST(JournalFormat, StampsOtherItemsAndFoldersToMakeComeBack) {
+    const std::int64_t none = FileEntry::kNoTime;
+    const std::vector<RenameStep> steps = {
+        {U("/s/a.txt"), U("/s/b.txt"), {7, 11, 5000, none, 1700, 42}, false, -1},
+        {U("/s/c.txt"), U("/s/2024/c.txt"), {7, 12, 5000, 4321}, false, -1},
+    };
+    QByteArray bytes = JournalPlan(steps, 1);
+    bytes += JournalStepsRecord('X', {0});
+    bytes += JournalCopyRecord(0, {9, 5, none, none, 1700, 42});
+    bytes += JournalFolderIntentRecord({1, U("/s/2024"), U("/s/.morvantix-folder-1.tmp"), {}});
+    bytes += JournalFolderRecord({1, U("/s/2024"), {}, {7, 30, none, 99}});
+    bytes += JournalFolderIntentRecord({1, U("/s/2025"), U("/s/.morvantix-folder-2.tmp"), {}});
+    bytes += JournalDoneRecord({{0, {7, 50, none, none, 1800, 7}, -1, true}}, steps);
+    const Journal j = ReadJournal(bytes);
+    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+    EXPECT_EQ(j.steps[0].identity.modified, 1700);
+    EXPECT_EQ(j.steps[0].identity.size, 42u);
+    EXPECT_FALSE(j.steps[1].identity.HasStamp());
+    ASSERT_EQ(j.copies.size(), 1u);
+    EXPECT_EQ(j.copies[0].identity.modified, 1700);
+    ASSERT_EQ(j.madeFolders.size(), 2u);
+    EXPECT_EQ(j.madeFolders[0].temporary, U("/s/.morvantix-folder-1.tmp"));
+    EXPECT_EQ(j.madeFolders[0].identity, FileIdentity({7, 30}));
+    EXPECT_EQ(j.madeFolders[1].path, U("/s/2025"));
+    EXPECT_FALSE(j.madeFolders[1].identity.IsKnown());  // a crash came before its record
+    ASSERT_EQ(j.done.size(), 1u);
+    EXPECT_TRUE(j.done[0].foreign);
+    EXPECT_EQ(j.done[0].identity, FileIdentity({7, 50}));
+    EXPECT_EQ(j.done[0].identity.modified, 1800);
+    EXPECT_EQ(j.done[0].identity.size, 7u);
+}
+
+// A journal of an older version, its records laid out by hand: no stamps,
+// folders made without a record before them. It reads, and undo can use it.
+TEST(JournalFormat, AnOlderJournalStillReads) {
+    const std::vector<RenameStep> steps = {
+        {U("/s/a.txt"), U("/s/2024/a.txt"), {7, 11, 5000, FileEntry::kNoTime}, false, -1}};
+    QByteArray done;
+    done += char(1);  // one step
+    done += char(0);  // step 0
+    done += char(4);  // its own item, birth given
+    done += QByteArray("\x10\x00\x00\x00\x00\x00\x00\x00", 8);
+    QByteArray folder;
+    folder += char(0);  // step 0
+    folder += char(7) + QByteArray("/s/2024");
+    folder += QByteArray("\x07\x00\x00\x00\x00\x00\x00\x00", 8) +
+              QByteArray("\x1e\x00\x00\x00\x00\x00\x00\x00", 8) +
+              QByteArray("c\x00\x00\x00\x00\x00\x00\x00", 8);
+    const Journal j = ReadJournal(JournalPlan(steps, 1) + JournalRecord('F', folder) +
+                                  JournalRecord('D', done) + JournalEndRecord(false));
+    ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
+    EXPECT_FALSE(j.steps[0].identity.HasStamp());
+    ASSERT_EQ(j.madeFolders.size(), 1u);
+    EXPECT_TRUE(j.madeFolders[0].temporary.isEmpty());
+    EXPECT_EQ(j.madeFolders[0].identity, FileIdentity({7, 30}));
+    EXPECT_EQ(j.madeFolders[0].identity.birth, 99);
+    ASSERT_EQ(j.done.size(), 1u);
+    EXPECT_EQ(j.done[0].identity.birth, 16);
+    EXPECT_FALSE(j.done[0].foreign);
+    EXPECT_FALSE(j.done[0].identity.HasStamp());
+    EXPECT_TRUE(j.ended);
+}
+
 // Each folder is written once and names relative to it; whatever the shape
 // of the paths, they come back exactly.
 TEST(JournalFormat, CompactPlansGiveBackEveryShapeOfPath) {

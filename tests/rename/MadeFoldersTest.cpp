@@ -151,12 +151,15 @@ TEST(TemplateFolders, AnEmptyPartDotsOrALeadingSlashAreRefusedWithTheReason) {
         << t.Column(ColNewName)[0].toStdString();
 }
 
-// Stops the process for good before its first move, once the parent is told.
+// Stops the process for good before its first move of an item (a folder made
+// gets its own name by a move too: that one goes on), once the parent is told.
 class StoppingFileSystem : public PosixFileSystem {
   public:
     int pipe = -1;
     int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
                    MoveNotes* notes) override {
+        if (from.contains(QStringLiteral(".morvantix-folder-")))
+            return PosixFileSystem::MoveListed(from, to, id, notes);
         if (::write(pipe, "!", 1) != 1)
             ::_exit(3);
         for (;;)
