@@ -300,9 +300,9 @@ void RunJob(Job job, int files, int rounds, const std::vector<Tool>& tools) {
         if (tools[t] != Tool::Morvantix && tools[t] != Tool::Cli)
             continue;
         const double ours = Median(times[t]);
-        std::printf("  target: %s <= 1.30x floor (%.2fx: %s), ahead of every peer (%s)\n",
+        std::printf("  target: %s <= 1.15x floor (%.2fx: %s), ahead of every peer (%s)\n",
                     tools[t] == Tool::Cli ? "morvantix-cli" : "Morvantix", ours / floor,
-                    ours / floor <= 1.3 ? "met" : "NOT met",
+                    ours / floor <= 1.15 ? "met" : "NOT met",
                     !peers            ? "no peers run"
                     : ours < bestPeer ? "met"
                                       : "NOT met");

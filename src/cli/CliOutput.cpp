@@ -1,6 +1,9 @@
 #include "CliOutput.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "NativePath.h"
 
@@ -137,12 +140,29 @@ QByteArray JsonString(const QString& text) {
     return out;
 }
 
+namespace {
+
+// Whether standard output is the null device (`> /dev/null`).
+bool OutputDiscarded() {
+    struct stat out, null;
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISCHR(out.st_mode) &&
+           ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && out.st_rdev == null.st_rdev;
+}
+
+}  // namespace
+
+RowPrinter::RowPrinter(bool json) : m_json(json), m_shown(!OutputDiscarded()) {}
+
 RowPrinter::~RowPrinter() {
+    if (!m_shown)
+        return;
     std::fwrite(m_buffer.constData(), 1, m_buffer.size(), stdout);
     std::fflush(stdout);
 }
 
 void RowPrinter::Print(const OutputRow& row) {
+    if (!m_shown)
+        return;
     if (m_json) {
         m_buffer += "{\"from\":" + JsonString(row.from) + ",\"to\":" + JsonString(row.to) +
                     ",\"status\":\"" + row.status + "\",\"reason\":" +
@@ -163,4 +183,10 @@ void RowPrinter::Print(const OutputRow& row) {
         std::fwrite(m_buffer.constData(), 1, m_buffer.size(), stdout);
         m_buffer.clear();
     }
+}
+
+void ExitKeepingMemory(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

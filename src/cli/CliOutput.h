@@ -38,16 +38,27 @@ struct OutputRow {
     QString reason;      // empty: none
 };
 
+// Rows written to standard output. When that is the null device nobody
+// reads them, and no row text is made.
 class RowPrinter {
   public:
-    explicit RowPrinter(bool json) : m_json(json) {}
+    explicit RowPrinter(bool json);
     ~RowPrinter();
+    // False when rows go nowhere: a caller may skip gathering them.
+    bool Shown() const { return m_shown; }
     void Print(const OutputRow& row);
 
   private:
     bool m_json;
+    bool m_shown;
     QByteArray m_buffer;
 };
+
+// Ends the program with `status` once standard output and error are
+// written out. The memory of a run is left to the system, which takes it
+// back at once, where freeing a million rows one by one takes a while; only
+// for when every file the run wrote is closed.
+[[noreturn]] void ExitKeepingMemory(int status);
 
 // A JSON string literal of a path or text, raw bytes as \udcXX.
 QByteArray JsonString(const QString& text);

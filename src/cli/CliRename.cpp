@@ -106,7 +106,8 @@ int PrintPlan(const ListControl& list, bool json, bool problemsOnly) {
     return problems;
 }
 
-int Apply(Workspace& ws, bool json) {
+// Moves the planned rows and says how each went; the program ends there.
+[[noreturn]] void Apply(Workspace& ws, bool json) {
     ListControl& list = ws.list;
     std::vector<PlannedRow> plan;
     plan.reserve(list.GetItemCount());
@@ -114,7 +115,8 @@ int Apply(Workspace& ws, bool json) {
         plan.push_back({list.GetItemText(i, ColFolder), list.GetItemText(i, ColNewName)});
     std::vector<RenameStep> steps;
     if (CheckAndMakeSteps(list, plan, &steps).kind != PlanProblem::None)
-        return kPlanProblems;  // the marks found it first; kept as the engine's own check
+        ExitKeepingMemory(
+            kPlanProblems);  // the marks found it first; kept as the engine's own check
     plan.clear();
 
     // Nothing moves before the whole plan is safely in the journal.
@@ -126,12 +128,13 @@ int Apply(Workspace& ws, bool json) {
     if (run.journalFailed && run.done == 0 && run.failed == 0) {
         PrintError(QStringLiteral("변경 기록을 남길 수 없어 파일 이름을 변경하지 않았습니다.\n%1")
                        .arg(journal.Problem()));
-        return kError;
+        ExitKeepingMemory(kError);
     }
     {
         RowPrinter printer(json);
         auto unkept = run.unkeptAttributes.begin();
-        for (int i = 0; i < int(run.results.size()); ++i) {
+        const int shown = printer.Shown() ? int(run.results.size()) : 0;
+        for (int i = 0; i < shown; ++i) {
             const StepResult& result = run.results[i];
             switch (result.outcome) {
                 case StepOutcome::Done: {
@@ -162,12 +165,13 @@ int Apply(Workspace& ws, bool json) {
         summary += QStringLiteral(" %1개는 중단되어 바꾸지 않았습니다.")
                        .arg(GroupedCount(run.notAttempted));
     PrintError(summary);
+    // The journal is ended and closed: nothing is left to write but the output.
     if (run.journalFailed) {
         PrintError(
             QStringLiteral("변경 기록에 쓸 수 없어 멈추었습니다.\n%1").arg(journal.Problem()));
-        return kError;
+        ExitKeepingMemory(kError);
     }
-    return run.failed > 0 || run.notAttempted > 0 ? kSomeFailed : kDone;
+    ExitKeepingMemory(run.failed > 0 || run.notAttempted > 0 ? kSomeFailed : kDone);
 }
 
 }  // namespace
@@ -232,7 +236,7 @@ int RunRename(const CliArguments& args) {
                        .arg(GroupedCount(summary.lackingInfo)));
     if (!args.apply) {
         PrintPlan(list, args.json, false);
-        return summary.problems > 0 ? kPlanProblems : kDone;
+        ExitKeepingMemory(summary.problems > 0 ? kPlanProblems : kDone);
     }
     if (summary.problems > 0) {
         PrintPlan(list, args.json, true);
@@ -244,5 +248,5 @@ int RunRename(const CliArguments& args) {
         PrintError(QStringLiteral("바꿀 이름이 없습니다."));
         return kDone;
     }
-    return Apply(ws, args.json);
+    Apply(ws, args.json);
 }

@@ -21,11 +21,12 @@ bool IsHangulJamo(QChar c) {
     return c.unicode() >= 0x1100 && c.unicode() <= 0x11FF;
 }
 
-// path == folder + "/" + name, without joining them.
+// path == folder + "/" + name, without joining them. The name is compared
+// first: a renamed row differs there, and the folder is the longer text.
 bool IsPathOf(const QString& path, const QString& folder, const QString& name) {
     return path.size() == folder.size() + 1 + name.size() && path[folder.size()] == u'/' &&
-           QStringView(path).left(folder.size()) == folder &&
-           QStringView(path).right(name.size()) == name;
+           QStringView(path).right(name.size()) == name &&
+           QStringView(path).left(folder.size()) == folder;
 }
 
 Problem NameProblem(const QString& folder, const QString& name, bool slashOrNul) {

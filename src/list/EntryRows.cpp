@@ -41,7 +41,7 @@ int AppendEntryRow(Workspace& ws, std::unique_ptr<FileEntry> entry) {
     // The pieces are read off the path in place; only the name gets a text of
     // its own. Rows of one folder share one folder text.
     const QString& path = entry->path;
-    const qsizetype slash = path.lastIndexOf(kPathSeparator);
+    const qsizetype slash = LastSeparatorAt(path);
     const QString name = slash < 0 ? path : path.mid(slash + 1);
     const QStringView folderPart = slash < 0 ? QStringView() : QStringView(path).left(slash);
     const int count = ws.list.GetItemCount();

@@ -182,6 +182,47 @@ TEST_F(Cli, RowsThatFailAtApplyGiveFourAndTheirReason) {
     EXPECT_FALSE(failed["reason"].toString().isEmpty());
 }
 
+// Rows sent to the null device are not made, and the run ends without
+// freeing its memory: the work, the messages, the status and the journal
+// stay as they are when the rows are read.
+TEST_F(Cli, RowsSentNowhereChangeNothingButTheirText) {
+    dir.File("a.jpg");
+    dir.File("b.jpg");
+    dir.File("clash/c.jpg");
+    dir.File("clash/c.png");
+    struct Case {
+        QStringList args;
+        int status;
+        const char* told;  // on standard error
+        bool renamed;
+    };
+    const Case cases[] = {
+        {{"--ext", "png", dir / "a.jpg"}, 0, "", false},  // a dry run
+        {{"--ext", "png", "--apply", dir / "clash/c.jpg"}, 3, "문제가 있는 행이 1개", false},
+        {{"--ext", "png", "--apply", dir / "a.jpg", dir / "b.jpg"},
+         0,
+         "파일 이름 2개를 변경하였습니다.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QProcess run;
+        run.setProgram(QStringLiteral(MORVANTIX_CLI));
+        run.setArguments(c.args);
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.start();
+        ASSERT_TRUE(run.waitForFinished(-1));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), c.status);
+        EXPECT_TRUE(run.readAllStandardError().contains(B(U(c.told))));
+        EXPECT_EQ(dir.Exists("a.png") && dir.Exists("b.png"), c.renamed);
+    }
+    // The apply's journal is whole: undo takes it back.
+    const CliRun undo = RunCli({"undo"});
+    EXPECT_EQ(undo.status, 0) << undo.err.toStdString();
+    EXPECT_TRUE(dir.Exists("a.jpg") && dir.Exists("b.jpg") && !dir.Exists("a.png"));
+}
+
 TEST_F(Cli, UndoTakesBackTheNewestApplyAndHistoryListsIt) {
     dir.File("a.txt", "A");
     dir.File("sub/b.txt", "B");
