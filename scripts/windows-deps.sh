@@ -232,6 +232,8 @@ step_ffmpeg() {
 icu_source() { echo "$src/icu-72.1/source"; }
 
 # ICU's tools (icupkg, genccode, the data builders) run on this machine.
+# DEPS= skips the dependency files ICU's makefiles make of every source
+# first: a fresh build never needs them, and they double its time.
 step_icu_host() {
   local dir="$build/icu-host"
   rm -rf "$dir"
@@ -239,7 +241,7 @@ step_icu_host() {
   cd "$dir"
   "$(icu_source)/configure" --disable-tests --disable-samples --disable-extras --disable-layoutex \
     --disable-icuio --disable-debug --enable-release
-  make -j$jobs
+  make -j$jobs DEPS=
 }
 
 step_icu() {
@@ -252,7 +254,7 @@ step_icu() {
     --disable-extras --disable-layoutex --disable-icuio --disable-tools --disable-debug --enable-release \
     CC=$host-gcc-posix CXX=$host-g++-posix CFLAGS=-O2 CXXFLAGS="-O2 -std=c++17" \
     CPPFLAGS=-DU_STATIC_IMPLEMENTATION
-  make -j$jobs
+  make -j$jobs DEPS=
   # A static MinGW install puts the data library into bin/ and fails if it is missing.
   mkdir -p "$prefix/bin"
   make install
@@ -274,7 +276,7 @@ step_icu_data() {
   mkdir -p "$dir"
   cd "$dir"
   export LD_LIBRARY_PATH="$build/icu-host/lib"
-  full=$(ls "$build"/icu-host/data/out/icudt72l.dat)
+  full="$(icu_source)/data/in/icudt72l.dat"
   "$tools/icupkg" -l "$full" | sort >all.txt
   grep -v '^\s*\(#\|$\)' "$root/scripts/windows/icu-data.txt" >keep.txt
   grep -E -x -f keep.txt all.txt >kept.txt
@@ -283,10 +285,13 @@ step_icu_data() {
   cat kept.txt
   "$tools/icupkg" -r remove.txt "$full" icudt72l.dat
   ls -l icudt72l.dat
-  "$tools/genccode" -a gcc-mingw64 -e icudt72 -d . icudt72l.dat
-  $host-gcc-posix -c icudt72l_dat.S -o icudt72l_dat.o
+  # As ICU's own MinGW build makes its data library: the package as assembly.
+  mkdir asm
+  "$tools/genccode" -a gcc-mingw64 -e icudt72 -d asm icudt72l.dat
+  $host-gcc-posix -c asm/*.S -o icudt72_dat.o
+  $host-nm icudt72_dat.o | grep -q ' icudt72_dat$'
   rm -f "$prefix/lib/libsicudt.a"
-  $host-ar rcs "$prefix/lib/libsicudt.a" icudt72l_dat.o
+  $host-ar rcs "$prefix/lib/libsicudt.a" icudt72_dat.o
   ln -sf libsicudt.a "$prefix/lib/libicudt.a"
   cp icudt72l.dat kept.txt "$prefix/share/icu/"
   rm -rf "$dir" "$build/icu-host"
@@ -296,14 +301,17 @@ step_qtbase() {
   local dir="$build/qtbase"
   # Debian's source drops the tablet header the Windows plugin includes:
   # tablet events off. ICU for the code pages QStringDecoder opens by name.
-  # Windows draws text itself (no FreeType); no module the program does not use.
+  # Windows draws text itself (no FreeType); no OpenGL, no module or text
+  # format the program does not use.
   cmake_configure "$src/qt6-base-6.4.2+dfsg" "$dir" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_icu=ON -DFEATURE_system_zlib=ON \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF
-  grep -E '^(ICU|Using system|  (ICU|Windows|Widgets|Tablet|Zlib))' "$dir/config.summary" || true
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DINPUT_opengl=no -DFEATURE_freetype=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF \
+    -DFEATURE_textodfwriter=OFF
+  grep -iE 'icu|zlib|opengl' "$dir/config.summary" || true
   ninja -C "$dir" -j$jobs
   ninja -C "$dir" install
   rm -rf "$dir"
@@ -328,16 +336,16 @@ echo "Windows libraries: $cache"
 run_step packages always
 run_step sources
 run_step zlib
-run_step icu_host
-run_step icu
-run_step icu_data
-run_step qtbase
 run_step expat
 run_step exiv2
 run_step taglib
 run_step ffmpeg
 run_step googletest
 run_step translations
+run_step icu_host
+run_step icu
+run_step icu_data
+run_step qtbase
 step_number=$step_total
 step_name=all
 rm -rf "$build"
