@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench fuzz install uninstall clean deb test-deb
+.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -50,6 +50,18 @@ deb:
 # install and removal (a Release build of its own: some minutes; not in `make test`).
 test-deb: deb
 	@tests/install/check-deb.sh build/deb/morvantix_*.deb
+
+# Windows: the libraries, cross-built with mingw-w64 from Debian's sources into
+# ~/.cache/morvantix/mingw-<recipe hash> (about 35 minutes the first time).
+windows-deps:
+	@scripts/windows-deps.sh
+
+windows: windows-deps
+	@echo "make windows: the libraries are ready; the Windows programs, zip and installer are not built yet."
+
+# Links every Windows library into one small program and runs it under wine64.
+windows-probe: windows-deps
+	@scripts/windows-probe.sh
 
 install: build
 	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX),)
