@@ -88,8 +88,10 @@ run_step() {
     exit "$status"
   fi
   local took=$(($(date +%s) - began))
-  [ "${2:-}" = always ] || printf '%s s\n' "$took" >"$stamps/$step_name"
-  printf '%-14s %5s s\n' "$step_name" "$took" >>"$cache/times.txt"
+  if [ "${2:-}" != always ]; then
+    printf '%s s\n' "$took" >"$stamps/$step_name"
+    printf '%-14s %5s s\n' "$step_name" "$took" >>"$cache/times.txt"
+  fi
   say "done in $took s"
 }
 

@@ -40,7 +40,8 @@ export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 /usr/lib/wine/wine64 wineboot -i >"$out/wineboot.log" 2>&1
 
-/usr/lib/wine/wine64 "$out/windows/probe.exe" >"$out/windows.txt"
+# The C runtime writes its text mode's CR LF; compare lines, not line ends.
+/usr/lib/wine/wine64 "$out/windows/probe.exe" | tr -d '\r' >"$out/windows.txt"
 "$out/linux/probe" >"$out/linux.txt"
 echo "== under wine64"
 cat "$out/windows.txt"
