@@ -75,7 +75,7 @@ QString Hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-// Strict conversion, as src/transforms/BrokenHangul.cpp converts.
+// Strict conversion, as src/korean/BrokenHangul.cpp converts.
 QString IcuDecode(const char* name, const QByteArray& bytes) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UConverter, decltype(&ucnv_close)> cnv(ucnv_open(name, &status), ucnv_close);
