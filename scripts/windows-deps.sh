@@ -38,6 +38,13 @@ logs="$cache/logs"
 stamps="$cache/stamps"
 # Others share this machine: stay out of their way.
 renice -n 19 $$ >/dev/null
+# One run at a time builds in a cache.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  echo "Another windows-deps run is building in $cache; wait for it to end." >&2
+  exit 1
+fi
 
 start=$(date +%s)
 step_number=0
