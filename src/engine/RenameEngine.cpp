@@ -129,6 +129,7 @@ RenameRun RenameEngine::Run(std::vector<RenameStep>& steps) {
             break;
     }
     pass.reading.reset();
+    m_fs.PassEnded();
     for (const StepResult& r : run.results)
         run.notAttempted += r.outcome == StepOutcome::NotAttempted;
     if (m_log && !m_log->End(pass.stopped))

@@ -112,6 +112,10 @@ class FileSystem {
     // the path unchanged when it cannot be resolved.
     virtual QString ResolveFolderPart(const QString& path) { return path; }
 
+    // A pass of moves is over: nothing the moves kept open for the next one
+    // may go on holding a folder (or a disk the user is about to unmount).
+    virtual void PassEnded() {}
+
     // Makes the folder `path` (its parent must exist). 0 or an errno value.
     virtual int MakeFolder(const QString& path);
     // Removes the folder `path` only while it is the item `identity` and
@@ -133,6 +137,7 @@ class PosixFileSystem : public FileSystem {
     std::unique_ptr<FolderReading> ReadFolder(const QString& folder) override;
     QString ResolveFolderPart(const QString& path) override;
     int RemoveEmptyFolder(const QString& path, const FileIdentity& identity) override;
+    void PassEnded() override { ForgetFolders(); }
     PosixFileSystem();
     ~PosixFileSystem() override;
 

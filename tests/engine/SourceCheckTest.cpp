@@ -363,3 +363,49 @@ TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
         EXPECT_FALSE(d.Exists(".morvantix-case-0.tmp"));
     }
 }
+
+namespace {
+
+// Every descriptor of this process that names `folder` or a place below it.
+std::set<std::string> DescriptorsInside(const QString& folder) {
+    std::set<std::string> found;
+    const std::string prefix = Native(folder).toStdString();
+    // Each descriptor is a link there, to a folder as often as to a file.
+    const QStringList descriptors =
+        QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_FALSE(descriptors.isEmpty());
+    for (const QString& fd : descriptors) {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + fd.toStdString();
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        const std::string where(target, size_t(n));
+        if (where == prefix || where.rfind(prefix + "/", 0) == 0)
+            found.insert(where);
+    }
+    return found;
+}
+
+}  // namespace
+
+// A folder kept open from one move to the next is let go when the pass ends:
+// after an apply, nothing of ours holds the disk the user may now unmount.
+TEST(SourceCheck, NoFolderStaysOpenOnceThePassIsOver) {
+    TestDir dir;
+    dir.File(QStringLiteral("one/a.txt"));
+    dir.File(QStringLiteral("two/b.txt"));
+    dir.File(QStringLiteral("two/c.txt"));
+    PosixFileSystem fs;
+    std::vector<RenameStep> steps = {
+        Step(fs, dir / QStringLiteral("one/a.txt"), dir / QStringLiteral("one/a2.txt")),
+        Step(fs, dir / QStringLiteral("two/b.txt"), dir / QStringLiteral("two/b2.txt")),
+        Step(fs, dir / QStringLiteral("two/c.txt"), dir / QStringLiteral("one/c2.txt")),
+    };
+    RenameEngine engine(fs, nullptr, QString());
+    const RenameRun run = engine.Run(steps);
+    EXPECT_EQ(run.done, 3);
+    EXPECT_TRUE(dir.Exists(QStringLiteral("one/c2.txt")));
+    EXPECT_EQ(DescriptorsInside(dir.Path()), std::set<std::string>{});
+}
