@@ -23,6 +23,7 @@
 
 #include "Columns.h"
 #include "EntryRows.h"
+#include "FuseServer.h"
 #include "ListControl.h"
 #include "PathPieces.h"
 #include "RenamePlan.h"
@@ -105,42 +106,16 @@ class Unmount {
 class FatMount {
   public:
     FatMount(const QString& image, const QString& mountPoint)
-        : m_mountPoint(QFile::encodeName(mountPoint)) {
-        // Each change of the mount table wakes the wait; the server's end is
-        // looked for between two.
-        const int table = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start(QStringLiteral("fusefat"), {"-f", "-o", "rw+", image, mountPoint});
-        m_server.waitForStarted(-1);
-        while (!(m_mounted = IsFuse()) && m_server.state() == QProcess::Running) {
-            pollfd change{table, POLLPRI, 0};
-            ::poll(&change, 1, 100);
-            m_server.waitForFinished(0);
-        }
-        ::close(table);
-    }
-    ~FatMount() {
-        // Detached even while busy (this process keeps the last folder it
-        // moved in open), then the server is told to end rather than left
-        // to wait for a disk nobody can reach.
-        ::umount2(m_mountPoint.constData(), MNT_DETACH);
-        m_server.terminate();
-        if (!m_server.waitForFinished(10000)) {
-            m_server.kill();
-            m_server.waitForFinished(-1);
-        }
-    }
-    bool Mounted() const { return m_mounted; }
+        : m_server(QStringLiteral("fusefat"), {"-f", "-o", "rw+", image, mountPoint}, mountPoint,
+                   [=] {
+                       struct statfs fs;
+                       return ::statfs(QFile::encodeName(mountPoint).constData(), &fs) == 0 &&
+                              fs.f_type == FUSE_SUPER_MAGIC;
+                   }) {}
+    bool Mounted() const { return m_server.Mounted(); }
 
   private:
-    bool IsFuse() const {
-        struct statfs fs;
-        return ::statfs(m_mountPoint.constData(), &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
-    }
-    QByteArray m_mountPoint;
-    QProcess m_server;
-    bool m_mounted = false;
+    FuseServer m_server;
 };
 
 void MountTmpfs(const QString& at, const char* size) {

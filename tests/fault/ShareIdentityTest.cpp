@@ -17,6 +17,7 @@
 #include "Columns.h"
 #include "FailureReason.h"
 #include "FileSystem.h"
+#include "FuseServer.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 
@@ -30,32 +31,15 @@ class PathNumberMount {
   public:
     PathNumberMount(const QString& folder, const QString& mountPoint,
                     const QStringList& action = {})
-        : m_mountPoint(mountPoint) {
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(PATH_NUMBER_FS, QStringList{folder, mountPoint} + action);
-        const QByteArray path = QFile::encodeName(mountPoint);
-        for (int attempt = 0; attempt < 5000 && m_server.state() != QProcess::NotRunning;
-             ++attempt) {
-            struct statfs st;
-            if (::statfs(path.constData(), &st) == 0 && st.f_type == kFuseMagic) {
-                m_mounted = true;
-                return;
-            }
-            m_server.waitForFinished(2);  // a short pause that ends early if the server fails
-        }
-    }
-    ~PathNumberMount() {
-        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
-        if (!m_server.waitForFinished(10000))
-            m_server.kill();
-    }
-    bool Mounted() const { return m_mounted; }
+        : m_server(PATH_NUMBER_FS, QStringList{folder, mountPoint} + action, mountPoint, [=] {
+              struct statfs st;
+              return ::statfs(QFile::encodeName(mountPoint).constData(), &st) == 0 &&
+                     st.f_type == kFuseMagic;
+          }) {}
+    bool Mounted() const { return m_server.Mounted(); }
 
   private:
-    QString m_mountPoint;
-    QProcess m_server;
-    bool m_mounted = false;
+    FuseServer m_server;
 };
 
 // What another program on the server does between adding and applying.

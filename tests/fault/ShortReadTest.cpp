@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "FuseServer.h"
 #include "MediaFixtures.h"
 #include "MediaReader.h"
 #include "PathListLines.h"
@@ -24,34 +25,18 @@ class ShortReadMount {
   public:
     ShortReadMount(const QString& source, qint64 delivered, const QString& name,
                    const QString& mountPoint)
-        : m_mountPoint(mountPoint) {
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(SHORT_READ_FS, {source, QString::number(delivered), name, mountPoint});
         // Mounted once the file answers with its promised size.
-        const QByteArray path = QFile::encodeName(mountPoint + u'/' + name);
-        const qint64 size = QFileInfo(source).size();
-        for (int attempt = 0; attempt < 5000 && m_server.state() != QProcess::NotRunning;
-             ++attempt) {
-            struct stat st;
-            if (::stat(path.constData(), &st) == 0 && st.st_size == size) {
-                m_mounted = true;
-                return;
-            }
-            m_server.waitForFinished(2);  // a short pause that ends early if the server fails
-        }
-    }
-    ~ShortReadMount() {
-        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
-        if (!m_server.waitForFinished(10000))
-            m_server.kill();
-    }
-    bool Mounted() const { return m_mounted; }
+        : m_server(SHORT_READ_FS, {source, QString::number(delivered), name, mountPoint},
+                   mountPoint, [=] {
+                       struct stat st;
+                       return ::stat(QFile::encodeName(mountPoint + u'/' + name).constData(),
+                                     &st) == 0 &&
+                              st.st_size == QFileInfo(source).size();
+                   }) {}
+    bool Mounted() const { return m_server.Mounted(); }
 
   private:
-    QString m_mountPoint;
-    QProcess m_server;
-    bool m_mounted = false;
+    FuseServer m_server;
 };
 
 // A TIFF that holds nothing but its tags: Exiv2 reads it through a map of
