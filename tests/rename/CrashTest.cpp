@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "ApplyJournal.h"
+#include "KilledApply.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
@@ -60,37 +61,23 @@ TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
                              st.Identity(), false, -1});
         }
         const auto before = dir.Snapshot();
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
+        const bool killed = KillApplyWhenItSignals([&](int pipe) {
             SignallingFileSystem fs;
             fs.signalAt = killAfter;
-            fs.pipe = fds[1];
+            fs.pipe = pipe;
             const JournalStore store(journals);
             ApplyJournal journal(store);
             RenameEngine engine(fs, nullptr, QString());
             engine.SetLog(&journal);
             engine.SetOverlap(overlap);
             engine.Run(steps);
-            ::_exit(0);  // not reached in time, as a rule; nothing to clean up
-        }
-        ::close(fds[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(fds[0], &byte, 1), 1);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(fds[0]);
-        const auto killed = dir.Snapshot();
-        EXPECT_NE(killed, before) << killAfter;
+        });
+        EXPECT_NE(dir.Snapshot(), before) << killAfter;
 
         TestWorkspace fresh;
         fresh.prompts.messageAnswers = {IDYES, IDOK};
         RecoverUnfinishedApplies(fresh.ws, journals);
-        ASSERT_TRUE(WIFSIGNALED(status)) << killAfter;
+        ASSERT_TRUE(killed) << killAfter;
         ASSERT_EQ(fresh.prompts.messages.size(), 2u) << killAfter;
         EXPECT_EQ(fresh.prompts.messages[0].buttons, Buttons::YesNo);
         EXPECT_EQ(dir.Snapshot(), before) << killAfter;
@@ -138,30 +125,16 @@ TEST(Kill, AFolderMadeJustBeforeAKillIsRemovedAtTheNextStart) {
             {path, dir / "2024/05/a.txt", SystemFileSystem().Stat(path)->Identity(), false, -1}};
         const QStringList before =
             QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
+        ASSERT_TRUE(KillApplyWhenItSignals([&](int pipe) {
             KilledWhileMakingAFolder fs;
             fs.killAt = killAt;
-            fs.pipe = fds[1];
+            fs.pipe = pipe;
             const JournalStore store(journals);
             ApplyJournal journal(store);
             RenameEngine engine(fs, nullptr, QString());
             engine.SetLog(&journal);
             engine.Run(steps);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(fds[0], &byte, 1), 1);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        }));
         ASSERT_NE(
             QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             before);  // the folder was made

@@ -18,6 +18,7 @@
 #include "InfoNaming.h"
 #include "JournalFormat.h"
 #include "JournalStore.h"
+#include "KilledApply.h"
 #include "ListEditing.h"
 #include "MediaFixtures.h"
 #include "TestDir.h"
@@ -178,29 +179,15 @@ TEST_F(MadeFolders, AKillBetweenMakingAFolderAndMovingIntoItLeavesNoFolderAfterT
             {e.path, t.list.GetItemText(i, ColFolder) + u'/' + t.list.GetItemText(i, ColNewName),
              IdentityOf(e), false, -1});
     }
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
+    ASSERT_TRUE(KillApplyWhenItSignals([&](int pipe) {
         StoppingFileSystem fs;
-        fs.pipe = fds[1];
+        fs.pipe = pipe;
         const JournalStore store(Journals());
         ApplyJournal journal(store);
         RenameEngine engine(fs, nullptr, QString());
         engine.SetLog(&journal);
         engine.Run(steps);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(fds[0], &byte, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    }));
     EXPECT_TRUE(IsFolder(d / "2024/05"));  // made, nothing in it yet
 
     TestWorkspace fresh;
