@@ -40,14 +40,16 @@ QStringList Numbered(const std::vector<Row>& plan, FakeDisk& disk,
     return names;
 }
 
+// A plan numbered against the names on disk, and the names it should end with.
+struct NumberingCase {
+    const char* what;
+    std::vector<Row> plan;
+    QStringList onDisk;  // names in /d besides the rows' own
+    QStringList expected;
+};
+
 TEST(NumberClashingNames, NumbersClashesWithEarlierRowsAndTheDiskInListOrder) {
-    struct Case {
-        const char* what;
-        std::vector<Row> plan;
-        QStringList onDisk;  // names in /d besides the rows' own
-        QStringList expected;
-    };
-    const Case cases[] = {
+    const NumberingCase cases[] = {
         {"a burst of one second",
          {{"/d/a.jpg", "20240501_143012.jpg"},
           {"/d/b.jpg", "20240501_143012.jpg"},
@@ -95,7 +97,7 @@ TEST(NumberClashingNames, NumbersClashesWithEarlierRowsAndTheDiskInListOrder) {
          {},
          {"사진_1.jpg", "사진_1_1.jpg"}},
     };
-    for (const Case& c : cases) {
+    for (const NumberingCase& c : cases) {
         SCOPED_TRACE(c.what);
         FakeDisk disk;
         QStringList present = c.onDisk;
@@ -109,13 +111,7 @@ TEST(NumberClashingNames, NumbersClashesWithEarlierRowsAndTheDiskInListOrder) {
 
 // A raw photo, its JPEG and its sidecar move together: one number for all.
 TEST(NumberClashingNames, APairTakesTheFirstNumberFreeForEachOfItsRows) {
-    struct Case {
-        const char* what;
-        std::vector<Row> plan;
-        QStringList onDisk;  // names in /d besides the rows' own
-        QStringList expected;
-    };
-    const Case cases[] = {
+    const NumberingCase cases[] = {
         {"one second: a photo, a raw pair, a sidecar pair",
          {{"/d/A.JPG", "T.JPG"},
           {"/d/B.CR2", "T.CR2", "", false, 1},
@@ -158,7 +154,7 @@ TEST(NumberClashingNames, APairTakesTheFirstNumberFreeForEachOfItsRows) {
          {"T_1000.xmp", "T_1000_1.JPG"},
          {"T_1000_2.CR2", "T_1000_2.JPG", "T_1000_2.xmp"}},
     };
-    for (const Case& c : cases) {
+    for (const NumberingCase& c : cases) {
         SCOPED_TRACE(c.what);
         FakeDisk disk;
         for (const Row& r : c.plan)
