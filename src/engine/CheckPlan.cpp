@@ -24,7 +24,7 @@ bool SameFolded(const QChar* a, const QChar* b, qsizetype n) {
     return true;
 }
 
-// Whether two rows have one target, A-Z case ignored.
+// Whether two rows have one target, letter case folded.
 bool SameTarget(const PlannedRow& a, const PlannedRow& b) {
     const qsizetype length = a.folder.size() + a.name.size();
     if (length != b.folder.size() + b.name.size())

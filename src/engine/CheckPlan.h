@@ -4,7 +4,8 @@
 #include <vector>
 
 // The first thing wrong with a plan, in row order: a row with no name, or a
-// row whose target equals (A-Z case ignored) the target of an earlier row.
+// row whose target equals the target of an earlier row, letter case folded
+// (FoldedHash::FoldUnit: A-Z, or all of it as Windows compares names).
 struct PlanProblem {
     enum Kind { None, EmptyName, Duplicate };
     Kind kind = None;
@@ -18,7 +19,7 @@ struct PlannedRow {
 };
 
 // Checks the plan without joining any text: the target folder + "/" + name of
-// every row is hashed and compared in place, A-Z folded, in a flat table.
+// every row is hashed and compared in place, case folded, in a flat table.
 PlanProblem CheckPlan(const std::vector<PlannedRow>& plan);
 // The same, and fills `targets` with folder + "/" + name of every row before
 // the failing one (of every row when the plan is sound).

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "AsciiCase.h"
 #include "FoldedHash.h"
 #include "NativePath.h"
 #include "PathPieces.h"
+#include "WindowsNames.h"
 
 using namespace PlanMark;
 
@@ -29,11 +29,55 @@ bool IsPathOf(const QString& path, const QString& folder, const QString& name) {
            QStringView(path).left(folder.size()) == folder;
 }
 
-Problem NameProblem(const QString& folder, const QString& name, bool slashOrNul) {
+// path == folder + "/" + name as the disk compares names (SameOnDisk).
+bool IsPathOnDiskOf(const QString& path, const QString& folder, const QString& name) {
+    if (!WindowsNames::InForce())
+        return IsPathOf(path, folder, name);
+    return path.size() == folder.size() + 1 + name.size() && path[folder.size()] == u'/' &&
+           SameOnDisk(QStringView(path).right(name.size()), name) &&
+           SameOnDisk(QStringView(path).left(folder.size()), folder);
+}
+
+Problem WindowsProblem(QStringView name) {
+    switch (WindowsNames::RefusalOf(name)) {
+        case WindowsNames::Refusal::None:
+            return None;
+        case WindowsNames::Refusal::DeviceName:
+            return WindowsDevice;
+        case WindowsNames::Refusal::TrailingDotOrSpace:
+            return WindowsTrailing;
+        case WindowsNames::Refusal::Character:
+            return WindowsCharacter;
+    }
+    return None;
+}
+
+// The folders the engine makes for a row (a template's "/": the planned
+// folder below the item's own) are new names too; Windows refuses them alike.
+Problem MadeFoldersProblem(const QString& folder, const QString& path) {
+    const QStringView present =
+        QStringView(path).left(std::max<qsizetype>(LastSeparatorAt(path), 0));
+    if (folder.size() <= present.size() || folder[present.size()] != u'/' ||
+        !folder.startsWith(present))
+        return None;
+    for (const QStringView part : QStringView(folder).mid(present.size() + 1).split(u'/'))
+        if (const Problem problem = WindowsProblem(part); problem != None)
+            return problem;
+    return None;
+}
+
+Problem NameProblem(const QString& folder, const QString& name, const QString& path,
+                    bool slashOrNul) {
     if (name.isEmpty())
         return EmptyName;
     if (slashOrNul || name == u"." || name == u"..")
         return BadName;
+    if (WindowsNames::InForce()) {
+        if (const Problem problem = WindowsProblem(name); problem != None)
+            return problem;
+        if (const Problem problem = MadeFoldersProblem(folder, path); problem != None)
+            return problem;
+    }
     if (name.size() * kMostBytesPerUnit > kMaxNameBytes && NativeLength(name) > kMaxNameBytes)
         return NameTooLong;
     if ((folder.size() + 1 + name.size()) * kMostBytesPerUnit > kMaxPathBytes &&
@@ -210,9 +254,14 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
             if (HasJamo(presentName) && HasDecomposedHangul(presentName))
                 mark |= kDecomposed;
             mark |= kChanges;
-            mark |= NameProblem(folder, name, scan.slashOrNul);  // such a row aims at no target
+            mark |=
+                NameProblem(folder, name, path, scan.slashOrNul);  // such a row aims at no target
         }
-        if (!staysPut && ProblemOf(mark) == None) {
+        // Where the disk ignores case, a change of case alone finds the item's
+        // own name there, which it frees by moving.
+        const bool caseOnly =
+            !staysPut && WindowsNames::InForce() && IsPathOnDiskOf(path, folder, name);
+        if (!staysPut && !caseOnly && ProblemOf(mark) == None) {
             if (!listedFolder || (listedFolder != &folder && *listedFolder != folder)) {
                 listedFolder = &folder;
                 listed = disk.NamesIn(folder);
@@ -248,8 +297,8 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
         const QString& folder = *rows[i].folder;
         const QString& name = *rows[i].name;
         const int earlier = targets.FindOrAdd(hashes[i], int(i), hashes, [&](int held) {
-            return EqualsIgnoringAsciiCase(name, *rows[held].name) &&
-                   EqualsIgnoringAsciiCase(folder, *rows[held].folder);
+            return FoldedHash::SameFolded(name, *rows[held].name) &&
+                   FoldedHash::SameFolded(folder, *rows[held].folder);
         });
         if (earlier >= 0) {
             setProblem(i, SameTarget);
@@ -274,7 +323,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
                 const QString& folder = *rows[i].folder;
                 const QString& name = *rows[i].name;
                 const int holder = present.Find(hashes[i], presentHashes, [&](int row) {
-                    return IsPathOf(*rows[row].path, folder, name);
+                    return IsPathOnDiskOf(*rows[row].path, folder, name);
                 });
                 const bool movedAway =
                     holder >= 0 && ((*marks)[holder] & kChanges) && problemOf(holder) == None;
@@ -307,10 +356,25 @@ QString PlanMarkReason(std::uint8_t mark) {
             reason = QStringLiteral("전체 경로가 너무 깁니다.");
             break;
         case SameTarget:
-            reason = QStringLiteral("다른 항목과 바꿀 이름이 같습니다. (영문 대소문자 구별 없음)");
+            reason =
+                WindowsNames::InForce()
+                    ? QStringLiteral("다른 항목과 바꿀 이름이 같습니다. (대소문자 구별 없음)")
+                    : QStringLiteral("다른 항목과 바꿀 이름이 같습니다. (영문 대소문자 구별 없음)");
             break;
         case TargetExists:
             reason = QStringLiteral("같은 이름의 파일이나 폴더가 이미 있습니다.");
+            break;
+        case WindowsDevice:
+            reason = QStringLiteral(
+                "Windows에서 쓸 수 없는 이름입니다. (CON, PRN, AUX, NUL, COM1~9, LPT1~9)");
+            break;
+        case WindowsTrailing:
+            reason = QStringLiteral("이름 끝에 점이나 공백이 있으면 Windows에서 쓸 수 없습니다.");
+            break;
+        case WindowsCharacter:
+            reason = QStringLiteral(
+                "이름에 Windows에서 쓸 수 없는 문자가 있습니다. (< > : \" / \\ | ? * 와 제어 "
+                "문자)");
             break;
     }
     if (mark & kDecomposed) {

@@ -18,8 +18,12 @@ enum Problem : std::uint8_t {
     BadName,       // '/' or NUL in it, or "." or ".."
     NameTooLong,   // more than 255 bytes in the file system's encoding
     PathTooLong,   // the target path is longer than the system takes
-    SameTarget,    // another row aims at the same target (A-Z case ignored)
+    SameTarget,    // another row aims at the same target (letter case ignored)
     TargetExists,  // something already bears the target name and stays there
+    // Under Windows' rules only (WindowsNames), for the name or a folder made for it:
+    WindowsDevice,     // CON, NUL, COM1, ... with any extension
+    WindowsTrailing,   // a dot or a space at the end
+    WindowsCharacter,  // < > : " \ | ? * or a control character
 };
 inline constexpr std::uint8_t kProblemBits = 0x0F;
 inline constexpr std::uint8_t kChanges = 0x10;     // the target differs from the present path

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "AsciiCase.h"
 #include "Columns.h"
 #include "FileSystem.h"
 #include "FoldedHash.h"
@@ -33,14 +32,14 @@ void AddKeyPart(QString& key, QStringView part) {
     key += part;
 }
 
-// Targets (folder and name) as the duplicate-target mark compares them: A-Z folded.
+// Targets (folder and name) as the duplicate-target mark compares them: case folded.
 class TargetSet {
   public:
     bool Contains(const QString& folder, const QString& name) const {
         const auto [first, last] = m_targets.equal_range(Key(folder, name));
         for (auto it = first; it != last; ++it)
-            if (EqualsIgnoringAsciiCase(it->second.name, name) &&
-                EqualsIgnoringAsciiCase(it->second.folder, folder))
+            if (FoldedHash::SameFolded(it->second.name, name) &&
+                FoldedHash::SameFolded(it->second.folder, folder))
                 return true;
         return false;
     }
@@ -100,12 +99,12 @@ PairLinks LinkPairs(std::span<const ClashRow> rows, const std::function<void(siz
         const auto [it, added] = pairs.try_emplace(row.pair, Ends{int(i), int(i)});
         if (added)
             continue;
-        // A row whose name another of its pair has (A-Z folded) can never
+        // A row whose name another of its pair has (case folded) can never
         // share a number with it: it is numbered alone.
         bool sameName = false;
         for (int m = it->second.first; m >= 0 && !sameName; m = links.next[m])
-            sameName = EqualsIgnoringAsciiCase(rows[m].name, row.name) &&
-                       EqualsIgnoringAsciiCase(rows[m].folder, row.folder);
+            sameName = FoldedHash::SameFolded(rows[m].name, row.name) &&
+                       FoldedHash::SameFolded(rows[m].folder, row.folder);
         if (sameName)
             continue;
         links.next[it->second.last] = int(i);
@@ -149,20 +148,25 @@ class ClashNumbering {
         if (!Changes(i) || !m_disk.Has(row.folder, row.name))
             return false;
         // The item there is in the way unless an earlier row, its name
-        // settled, moves it away first.
-        const int holder = PresentRow(JoinPath(row.folder, row.name));
+        // settled, moves it away first; where the disk ignores case, the name
+        // found may be the row's own, changing case alone.
+        const QString target = JoinPath(row.folder, row.name);
+        if (SameOnDisk(*row.path, target))
+            return false;
+        const int holder = PresentRow(target);
         return holder < 0 || holder >= i || !m_done[holder] || !Changes(holder);
     }
 
-    // The row whose item is now at `path`, -1 for none; the rows' present
-    // paths are gathered the first time a target is found on disk.
+    // The row whose item is now at `path` as the disk compares paths, -1 for
+    // none; the rows' present paths are gathered the first time a target is
+    // found on disk.
     int PresentRow(const QString& path) {
         if (m_presentRow.isEmpty()) {
             m_presentRow.reserve(qsizetype(m_rows.size()));
             for (size_t i = 0; i < m_rows.size(); ++i)
-                m_presentRow.insert(*m_rows[i].path, int(i));
+                m_presentRow.insert(DiskKey(*m_rows[i].path), int(i));
         }
-        return m_presentRow.value(path, -1);
+        return m_presentRow.value(DiskKey(path), -1);
     }
 
     bool Free(const QString& folder, const QString& name) {

@@ -25,7 +25,7 @@ struct ClashRow {
 // name, no name taken so far and no name on disk has. A pair is numbered
 // where its first row stands, all its rows with the one number that is free
 // for each of them, when any of them clashes. Targets compared as the marks
-// compare them (planned ones with A-Z folded, the disk exactly). Returns the
+// compare them (planned ones case folded, the disk as SameOnDisk). Returns the
 // rows numbered, in order. `tick`, when given, is called every few thousand
 // rows. Linear in the rows, however many share a name.
 std::vector<int> NumberClashingNames(std::span<ClashRow> rows, FolderNames& disk,

@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "FoldedHash.h"
 #include "FolderNames.h"
+#include "WindowsNames.h"
 
 // The names of a folder as hashes only, and the listings kept per folder; see FolderNames.h.
 
@@ -11,8 +12,19 @@ std::uint64_t FoldedNameHash(QStringView name) {
     return FoldedHash::Of(name);
 }
 
+bool SameOnDisk(QStringView a, QStringView b) {
+    return WindowsNames::InForce() ? FoldedHash::SameFolded(a, b) : a == b;
+}
+
+QString DiskKey(const QString& text) {
+    return WindowsNames::InForce() ? FoldedHash::FoldedText(text) : text;
+}
+
 std::uint64_t NameSet::ExactHash(QStringView name) {
-    return std::uint64_t(qHash(name, size_t(0x9E3779B97F4A7C15ULL)));
+    constexpr size_t kSeed = size_t(0x9E3779B97F4A7C15ULL);
+    if (WindowsNames::InForce())
+        return std::uint64_t(qHash(FoldedHash::FoldedText(name), kSeed));
+    return std::uint64_t(qHash(name, kSeed));
 }
 
 void NameSet::Insert(QStringView name) {

@@ -10,13 +10,22 @@
 
 class FileSystem;
 
-// The hash the marking gives a name: FNV-1a over its UTF-16 units, A-Z
-// folded, so that it serves both exact and case-folded comparisons.
+// The hash the marking gives a name: FNV-1a over its UTF-16 units, case
+// folded (FoldedHash::FoldUnit), so that it serves both exact and case-folded
+// comparisons.
 std::uint64_t FoldedNameHash(QStringView name);
+
+// Whether the disk takes two names or paths for one: exactly as they are, or
+// without regard to case under Windows' rules.
+bool SameOnDisk(QStringView a, QStringView b);
+// A key that meets every spelling SameOnDisk takes for one.
+QString DiskKey(const QString& text);
 
 // The names of one folder, found by FoldedNameHash without hashing them again.
 // Only hashes are kept, 16 bytes a name where the texts would cost a hundred:
-// a name matches when both its folded hash and an exact one agree. Two names
+// a name matches when both its folded hash and an exact one agree (under
+// Windows' rules the exact one is of the folded text, as Windows compares
+// names). Two names
 // agree in both about once in 10^38 pairs; were they to, a row would show as
 // aiming at a name the folder has, a hint only, as applying asks the disk.
 class NameSet {
