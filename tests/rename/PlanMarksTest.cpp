@@ -12,6 +12,7 @@
 #include "RowMarks.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
+#include "WindowsNames.h"
 
 using namespace PlanMark;
 
@@ -113,6 +114,94 @@ TEST(PlanMarks, ProblemsOfEachRow) {
     }
 }
 
+// A plan marked under Linux's rules and under Windows'.
+struct TwoRulesCase {
+    const char* what;
+    std::vector<Row> plan;
+    std::vector<Problem> linux, windows;
+};
+
+TEST(PlanMarks, WindowsRulesMarkTheNamesWindowsRefusesAndMeetCaseAsWindowsDoes) {
+    FakeDisk disk;
+    disk.folders["/p"] = {"a.txt", "b.txt", U("ä.txt"), "Photo.JPG"};
+    const TwoRulesCase cases[] = {
+        {"a device name", {{"/p", "CON", "/p/a.txt"}}, {None}, {WindowsDevice}},
+        {"a device name with an extension, any case",
+         {{"/p", "con.txt", "/p/a.txt"}, {"/p", "Nul.tar.gz", "/p/b.txt"}},
+         {None, None},
+         {WindowsDevice, WindowsDevice}},
+        {"COM1 is a device, COM0 and CONSOLE are names",
+         {{"/p", "COM1.log", "/p/a.txt"},
+          {"/p", "COM0", "/p/b.txt"},
+          {"/p", "CONSOLE.txt", "/p/c"}},
+         {None, None, None},
+         {WindowsDevice, None, None}},
+        {"a trailing dot or space",
+         {{"/p", "a.", "/p/a.txt"}, {"/p", "b ", "/p/b.txt"}},
+         {None, None},
+         {WindowsTrailing, WindowsTrailing}},
+        {"characters Windows refuses",
+         {{"/p", "a<b", "/p/a.txt"}, {"/p", "tab\tname", "/p/b.txt"}, {"/p", "x:y", "/p/c"}},
+         {None, None, None},
+         {WindowsCharacter, WindowsCharacter, WindowsCharacter}},
+        {"a slash stays the bad name it always was",
+         {{"/p", "x/y", "/p/a.txt"}},
+         {BadName},
+         {BadName}},
+        {"Korean names are names", {{"/p", U("한글 사진.jpg"), "/p/a.txt"}}, {None}, {None}},
+        {"targets meet beyond A-Z",
+         {{"/p", U("Ä.jpg"), "/p/a.txt"}, {"/p", U("ä.JPG"), "/p/b.txt"}},
+         {None, None},
+         {SameTarget, SameTarget}},
+        {"ß is never SS, İ never i",
+         {{"/p", U("ß"), "/p/a.txt"},
+          {"/p", "SS", "/p/b.txt"},
+          {"/p", U("İ"), "/p/c"},
+          {"/p", "i", "/p/d"}},
+         {None, None, None, None},
+         {None, None, None, None}},
+        {"a name on disk in another case is taken",
+         {{"/p", "photo.jpg", "/p/a.txt"}, {"/p", U("Ä.TXT"), "/p/b.txt"}},
+         {None, None},
+         {TargetExists, TargetExists}},
+        {"a change of case alone frees its own name",
+         {{"/p", "A.TXT", "/p/a.txt"}, {"/p", U("Ä.txt"), U("/p/ä.txt")}},
+         {None, None},
+         {None, None}},
+        {"an earlier row moving the name away in another case frees it",
+         {{"/p", "d.txt", "/p/b.txt"}, {"/p", "B.TXT", "/p/a.txt"}},
+         {None, None},
+         {None, None}},
+        {"folders a template makes are names too",
+         {{"/p/aux", "x.jpg", "/p/a.txt"}, {"/p/2024./x", "y.jpg", "/p/b.txt"}},
+         {None, None},
+         {WindowsDevice, WindowsTrailing}},
+        {"folders already there are not judged", {{"/con", "x.jpg", "/p/a.txt"}}, {None}, {None}},
+    };
+    for (const bool windows : {false, true}) {
+        WindowsNames::RulesForTest rules(windows);
+        for (const TwoRulesCase& c : cases) {
+            const std::vector<Problem>& expected = windows ? c.windows : c.linux;
+            const Marked m = Mark(c.plan, disk);
+            ASSERT_EQ(m.marks.size(), expected.size()) << c.what;
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(m.problem(int(i)), expected[i])
+                    << c.what << (windows ? ", Windows" : ", Linux") << ", row " << i;
+        }
+    }
+}
+
+TEST(PlanMarks, WindowsReasonsSayWhatWindowsRefuses) {
+    WindowsNames::RulesForTest windows(true);
+    EXPECT_EQ(PlanMarkReason(WindowsDevice | kChanges), U("Windows에서 쓸 수 없는 이름입니다. "
+                                                          "(CON, PRN, AUX, NUL, COM1~9, LPT1~9)"));
+    EXPECT_TRUE(PlanMarkReason(WindowsTrailing).startsWith(U("이름 끝에 점")));
+    EXPECT_TRUE(PlanMarkReason(WindowsCharacter).contains(U("< > : \" / \\ | ? *")));
+    EXPECT_TRUE(PlanMarkReason(SameTarget).endsWith(U("(대소문자 구별 없음)")));
+    WindowsNames::RulesForTest linux(false);
+    EXPECT_TRUE(PlanMarkReason(SameTarget).endsWith(U("(영문 대소문자 구별 없음)")));
+}
+
 TEST(PlanMarks, CountsChangesProblemsAndHints) {
     FakeDisk disk;
     disk.folders["/p"] = {"a.txt", "b.txt"};
@@ -191,6 +280,36 @@ TEST(RowMarks, ReadsEachFolderOnceUntilCleared) {
     EXPECT_EQ(fs.listed.size(), 4);
 }
 
+// The list marked over a real folder, as the Windows build marks it.
+TEST(RowMarks, UnderWindowsRulesTheListSaysWhyWindowsRefusesARow) {
+    TestDir d;
+    const QString paths[] = {d.File("a.txt"), d.File("b.txt"), d.File("c.txt"),
+                             d.File(U("사진.jpg"))};
+    PosixFileSystem fs;
+    TestWorkspace t(&fs);
+    for (const QString& path : paths)
+        t.AddEntry(path);
+    t.SetNames({"con.txt", "B.TXT", "A.txt", U("사진 12:30.jpg")});
+    {
+        WindowsNames::RulesForTest windows(true);
+        FolderListingCache cache(fs);
+        const PlanSummary s = MarkRows(t.list, cache);
+        EXPECT_EQ(s.changes, 4);
+        EXPECT_EQ(s.problems, 3);
+        EXPECT_EQ(ProblemOf(t.list.GetRowMark(0)), WindowsDevice);
+        EXPECT_EQ(ProblemOf(t.list.GetRowMark(1)), None);  // its own name in another case
+        // a.txt stays where it is: the row moving it away cannot move.
+        EXPECT_EQ(ProblemOf(t.list.GetRowMark(2)), TargetExists);
+        EXPECT_EQ(ProblemOf(t.list.GetRowMark(3)), WindowsCharacter);
+        EXPECT_TRUE(PlanMarkReason(t.list.GetRowMark(0)).contains(U("Windows에서")));
+        EXPECT_TRUE(PlanMarkReason(t.list.GetRowMark(3)).contains(U("문자")));
+    }
+    // Linux takes every one of these names, and tells a.txt from A.txt.
+    FolderListingCache cache(fs);
+    const PlanSummary s = MarkRows(t.list, cache);
+    EXPECT_EQ(s.problems, 0);
+}
+
 TEST(RowMarks, ViewsGetColourAndTooltipThroughTheLook) {
     TestWorkspace t;
     t.AddEntry("/p/a.txt");
@@ -219,8 +338,36 @@ TEST(RowMarks, ViewsGetColourAndTooltipThroughTheLook) {
 namespace {
 // The marks worked out the plain way, pair by pair and path by path, to hold
 // the hashed marking against.
-std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& disk) {
+Problem PlainWindowsProblem(QStringView name) {
+    switch (WindowsNames::RefusalOf(name)) {
+        case WindowsNames::Refusal::DeviceName:
+            return WindowsDevice;
+        case WindowsNames::Refusal::TrailingDotOrSpace:
+            return WindowsTrailing;
+        case WindowsNames::Refusal::Character:
+            return WindowsCharacter;
+        default:
+            return None;
+    }
+}
+
+// A text upper-cased unit by unit with Windows' table.
+QString WindowsUpper(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper)
+        c = QChar(WindowsNames::Upcase(c.unicode()));
+    return upper;
+}
+
+std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& disk,
+                                     bool windows = false) {
     const size_t n = plan.size();
+    // Planned targets meet A-Z folded, or as Windows compares names; the disk
+    // exactly, or as Windows does.
+    const auto planKey = [&](const QString& text) {
+        return windows ? WindowsUpper(text) : FoldAsciiCase(text);
+    };
+    const auto diskKey = [&](const QString& text) { return windows ? WindowsUpper(text) : text; };
     std::vector<std::uint8_t> marks(n, 0);
     auto problem = [&](size_t i) { return ProblemOf(marks[i]); };
     auto set = [&](size_t i, Problem p) { marks[i] = (marks[i] & ~kProblemBits) | p; };
@@ -237,6 +384,15 @@ std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& dis
         else if (r.name == "." || r.name == ".." || r.name.contains('/') ||
                  r.name.contains(QChar(0)))
             set(i, BadName);
+        else if (windows) {
+            Problem p = PlainWindowsProblem(r.name);
+            const QString presentFolder = r.path.left(r.path.lastIndexOf('/'));
+            if (p == None && r.folder.startsWith(presentFolder + "/"))
+                for (const QString& made : r.folder.mid(presentFolder.size() + 1).split('/'))
+                    if (p == None)
+                        p = PlainWindowsProblem(made);
+            set(i, p);
+        }
     }
     // Rows whose own name is sound aim somewhere; two aiming at one target both fail.
     std::vector<bool> aims(n);
@@ -244,9 +400,8 @@ std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& dis
         aims[i] = problem(i) == None;
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
-            if (aims[i] && aims[j] &&
-                FoldAsciiCase(plan[i].folder) == FoldAsciiCase(plan[j].folder) &&
-                FoldAsciiCase(plan[i].name) == FoldAsciiCase(plan[j].name)) {
+            if (aims[i] && aims[j] && planKey(plan[i].folder) == planKey(plan[j].folder) &&
+                planKey(plan[i].name) == planKey(plan[j].name)) {
                 set(i, SameTarget);
                 set(j, SameTarget);
             }
@@ -254,12 +409,17 @@ std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& dis
         if (!(marks[i] & kChanges) || problem(i) != None)
             continue;
         const auto listing = disk.folders.constFind(plan[i].folder);
-        if (listing == disk.folders.constEnd() || !listing->contains(plan[i].name))
+        if (listing == disk.folders.constEnd())
             continue;
+        bool listed = false;
+        for (const QString& name : *listing)
+            listed |= diskKey(name) == diskKey(plan[i].name);
         const QString target = plan[i].folder + "/" + plan[i].name;
+        if (!listed || diskKey(plan[i].path) == diskKey(target))  // or a change of case alone
+            continue;
         size_t holder = n;
         for (size_t h = 0; h < n && holder == n; ++h)
-            if (plan[h].path == target)
+            if (diskKey(plan[h].path) == diskKey(target))
                 holder = h;
         const bool movedAway = holder < i && (marks[holder] & kChanges) && problem(holder) == None;
         if (!movedAway)
@@ -296,5 +456,32 @@ TEST(PlanMarks, AgreesWithThePlainWayOnManyPlans) {
         const Marked m = Mark(plan, disk);
         const std::vector<std::uint8_t> expected = PlainMarks(plan, disk);
         ASSERT_EQ(m.marks, expected) << "round " << round;
+    }
+}
+
+// The same under Windows' rules, from names that Windows refuses or folds.
+TEST(PlanMarks, AgreesWithThePlainWayOnManyPlansUnderWindowsRules) {
+    WindowsNames::RulesForTest windows(true);
+    FakeDisk disk;
+    disk.folders["/p"] = {"a", "B", U("\u00e4"), "c.txt", "CON"};
+    disk.folders["/q"] = {"a", U("\u00df"), "x"};
+    disk.folders["/q/x"] = {"y"};
+    const QStringList folders = {"/p", "/q", "/q/x", "/P", "/q/Nul", "/gone"};
+    const QStringList names = {"a",         "A",   "b",         "B",     U("\u00e4"), U("\u00c4"),
+                               U("\u00df"), "SS",  "c.txt",     "C.TXT", "con",       "a.",
+                               "a b",       "a?b", U("\u0131"), "I",     ""};
+    std::mt19937 random(20250301);
+    auto pick = [&](const QStringList& from) {
+        return from[int(random() % unsigned(from.size()))];
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Row> plan(1 + random() % 7);
+        for (Row& r : plan) {
+            r.folder = pick(folders);
+            r.name = pick(names);
+            r.path = (random() % 4 ? r.folder : pick(folders)) + "/" + pick(names);
+        }
+        const Marked m = Mark(plan, disk);
+        ASSERT_EQ(m.marks, PlainMarks(plan, disk, true)) << "round " << round;
     }
 }
