@@ -6,6 +6,7 @@
 #include "AsciiCase.h"
 #include "CheckPlan.h"
 #include "QtPrinters.h"
+#include "WindowsNames.h"
 
 namespace {
 // The plain pairwise check the hash must agree with.
@@ -46,6 +47,29 @@ TEST(CheckPlan, Examples) {
     // Only A-Z fold: Hangul or accented letters in other case are different.
     p = check({{"/a", QString::fromUtf8("É")}, {"/a", QString::fromUtf8("é")}});
     EXPECT_EQ(p.kind, PlanProblem::None);
+}
+
+// Under Windows' rules targets meet as Windows compares names: every letter
+// its table upper-cases, one unit for one.
+TEST(CheckPlan, UnderWindowsRulesTargetsMeetAsWindowsComparesThem) {
+    struct Case {
+        const char* what;
+        std::vector<PlannedRow> plan;
+        PlanProblem::Kind expected;
+    };
+    const Case cases[] = {
+        {"accented letters", {{"/a", "É.txt"}, {"/a", "é.TXT"}}, PlanProblem::Duplicate},
+        {"a folder in another case", {{"/Ä", "x"}, {"/ä", "X"}}, PlanProblem::Duplicate},
+        {"Hangul and a Latin extension",
+         {{"/a", "한.JPG"}, {"/a", "한.jpg"}},
+         PlanProblem::Duplicate},
+        {"ß and SS", {{"/a", "straße"}, {"/a", "STRASSE"}}, PlanProblem::None},
+        {"İ and i", {{"/a", "İ"}, {"/a", "i"}}, PlanProblem::None},
+        {"ı and I", {{"/a", "ı"}, {"/a", "I"}}, PlanProblem::None},
+    };
+    WindowsNames::RulesForTest windows(true);
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPlan(c.plan).kind, c.expected) << c.what;
 }
 
 TEST(CheckPlan, AgreesWithThePairwiseCheck) {

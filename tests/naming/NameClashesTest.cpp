@@ -13,6 +13,7 @@
 #include "NameClashes.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
+#include "WindowsNames.h"
 
 namespace {
 
@@ -218,6 +219,43 @@ TEST(PairRowsMovingTogether, PairsFilesOfOneStemPlannedToOneStem) {
                  &r->path, r->isFolder});
         PairRowsMovingTogether(rows);
         EXPECT_EQ(rows[0].pair >= 0 && rows[0].pair == rows[1].pair, c.paired);
+    }
+}
+
+// Under Windows' rules the numbering meets names as the marks then do:
+// planned ones and the disk's alike, without regard to case.
+TEST(NumberClashingNames, UnderWindowsRulesNumbersNamesThatDifferInCaseOnly) {
+    const NumberingCase cases[] = {
+        {"planned names differ in case beyond A-Z",
+         {{"/d/a.jpg", "Ärger.jpg"}, {"/d/b.jpg", "äRGER.JPG"}},
+         {},
+         {"Ärger.jpg", "äRGER_1.JPG"}},
+        {"a name on disk in another case, and its first number too",
+         {{"/d/a.jpg", "img.jpg"}},
+         {"IMG.JPG", "Img_1.jpg"},
+         {"img_2.jpg"}},
+        {"a change of case alone keeps its name",
+         {{"/d/a.jpg", "A.JPG"}, {"/d/ä.jpg", "Ä.jpg"}},
+         {},
+         {"A.JPG", "Ä.jpg"}},
+        {"an earlier row moves the holder away, spelt in another case",
+         {{"/d/x.jpg", "y.jpg"}, {"/d/a.jpg", "X.JPG"}},
+         {},
+         {"y.jpg", "X.JPG"}},
+        {"ß is not SS",
+         {{"/d/a.jpg", "straße.jpg"}, {"/d/b.jpg", "STRASSE.jpg"}},
+         {},
+         {"straße.jpg", "STRASSE.jpg"}},
+    };
+    WindowsNames::RulesForTest windows(true);
+    for (const NumberingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDisk disk;
+        for (const Row& r : c.plan)
+            disk.folders[r.path.left(r.path.lastIndexOf(u'/'))]
+                << r.path.mid(r.path.lastIndexOf(u'/') + 1);
+        disk.folders["/d"] << c.onDisk;
+        EXPECT_EQ(Numbered(c.plan, disk), c.expected);
     }
 }
 
