@@ -254,8 +254,8 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
             if (HasJamo(presentName) && HasDecomposedHangul(presentName))
                 mark |= kDecomposed;
             mark |= kChanges;
-            mark |=
-                NameProblem(folder, name, path, scan.slashOrNul);  // such a row aims at no target
+            // Such a row aims at no target.
+            mark |= NameProblem(folder, name, path, scan.slashOrNul);
         }
         // Where the disk ignores case, a change of case alone finds the item's
         // own name there, which it frees by moving.
