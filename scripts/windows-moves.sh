@@ -41,5 +41,8 @@ mkdir "$work/real"
 echo inside >"$work/real/inside.txt"
 ln -s real "$work/linked"
 
+# The other volume is a drive of its own (M:): Wine shows a Linux mount
+# point on Z: as a reparse point, which no move goes through.
+ln -s "$other" "$WINEPREFIX/dosdevices/m:"
 windows() { echo "Z:${1//\//\\}"; }
-/usr/lib/wine/wine64 "$exe" "$(windows "$work")" "$(windows "$other")" | tr -d '\r'
+/usr/lib/wine/wine64 "$exe" "$(windows "$work")" 'M:\' | tr -d '\r'

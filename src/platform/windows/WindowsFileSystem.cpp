@@ -22,6 +22,12 @@ std::optional<FileStat> WindowsFileSystem::Stat(const QString& path) {
 
 bool WindowsFileSystem::ListFolder(
     const QString& folder, const std::function<void(const QString&, const FileStat&)>& visit) {
+    // Wine opens the folder a Linux link leads to even when asked not to;
+    // its attributes still show the link as a reparse point.
+    const std::wstring wide = WidePath(folder);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
     Handle at(OpenItem(folder, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES));
     FileStat self;
     bool reparse = false;
