@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe
+.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -62,6 +62,10 @@ windows: windows-deps
 # Links every Windows library into one small program and runs it under wine64.
 windows-probe: windows-deps
 	@scripts/windows-probe.sh
+
+# The platform layer's Windows side alone, its moves run under wine64.
+windows-moves: windows-deps
+	@scripts/windows-moves.sh
 
 install: build
 	cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX),)

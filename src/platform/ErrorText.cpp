@@ -14,7 +14,9 @@ QString SystemErrorText(int error) {
         case EROFS:
             return QStringLiteral("읽기 전용 디스크");
         case ENOSPC:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
             return QStringLiteral("디스크 공간 부족");
         case EIO:
             return QStringLiteral("입출력 오류");
@@ -35,16 +37,22 @@ QString SystemErrorText(int error) {
         case ENXIO:
         case ENODEV:
             return QStringLiteral("장치를 찾을 수 없음");
+#ifdef ESTALE
         case ESTALE:
+#endif
+#ifdef EHOSTDOWN
+        case EHOSTDOWN:
+#endif
         case ENOTCONN:
         case ETIMEDOUT:
-        case EHOSTDOWN:
         case EHOSTUNREACH:
             return QStringLiteral("네트워크 디스크에 연결할 수 없음");
         case EAGAIN:
         case EINTR:
             return QStringLiteral("잠시 뒤에 다시 해 주십시오");
         default:
+            if (error > kWindowsError && error < kWindowsError + 0x10000)
+                return QStringLiteral("오류 %1").arg(error - kWindowsError);
             // The number tells a helper what it was.
             return QStringLiteral("오류 %1").arg(error);
     }

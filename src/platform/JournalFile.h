@@ -41,10 +41,11 @@ class JournalFile {
     const QString& Path() const { return m_path; }
 
   protected:
-    int m_fd = -1;
+    int m_fd = -1;  // on Windows a C runtime descriptor over the file's handle
     QString m_path;
 };
 
 // The folder the journals live in: $XDG_STATE_HOME/morvantix, or
-// ~/.local/state/morvantix when that is not set to an absolute path.
+// ~/.local/state/morvantix when that is not set to an absolute path; on
+// Windows %LOCALAPPDATA%/Morvantix.
 QString DefaultJournalFolder();
