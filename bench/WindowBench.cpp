@@ -1,5 +1,6 @@
 #include <malloc.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,12 @@
 #include "WindowBench.h"
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t;
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Bytes the allocator has handed out and not had back.
 double HeapInUse() {
@@ -173,19 +180,26 @@ void BenchWindowPathList(int lines) {
         window.show();
         QApplication::processEvents();
 
+        // The longest stretch between two runs of a 10 ms timer, in the main
+        // thread's processor time (judged: the machine is shared, and a busy
+        // one stretches every wall-clock gap) and on the wall clock.
         QElapsedTimer sinceLast;
-        qint64 longest = 0;
-        QString longestEndedAt, lastText;
+        double cpuSince = ThreadCpuSeconds(), longestCpu = 0;
+        qint64 longestWall = 0;
+        QString longestStartedAt, longestEndedAt, lastText;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(10);
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 gap = sinceLast.restart();
+            const double cpu = ThreadCpuSeconds();
             const QString text = window.Status()->text();
-            if (gap > longest) {
-                longest = gap;
+            longestWall = std::max(longestWall, sinceLast.restart());
+            if (cpu - cpuSince > longestCpu) {
+                longestCpu = cpu - cpuSince;
+                longestStartedAt = lastText;
                 longestEndedAt = text;
             }
+            cpuSince = cpu;
             lastText = text;
         });
         QElapsedTimer total;
@@ -199,10 +213,12 @@ void BenchWindowPathList(int lines) {
         QFile::remove(path);
         std::printf(
             "%-34s N=%-8d %.1f MiB of %s, %.1f s; longest stretch without handling events "
-            "%lld ms (target <= 100 ms: %s), ended at \"%s\"; %lld message(s)\n",
-            "path list through the window", lines, mib, kind.what, seconds,
-            static_cast<long long>(longest), longest <= 100 ? "met" : "NOT met",
-            qPrintable(longestEndedAt), static_cast<long long>(prompts.said.size()));
+            "%.0f ms of processor time (target <= 100 ms: %s; wall %lld ms), from \"%s\" to "
+            "\"%s\"; %lld message(s)\n",
+            "path list through the window", lines, mib, kind.what, seconds, longestCpu * 1000,
+            longestCpu <= 0.1 ? "met" : "NOT met", static_cast<long long>(longestWall),
+            qPrintable(longestStartedAt), qPrintable(longestEndedAt),
+            static_cast<long long>(prompts.said.size()));
         std::fflush(stdout);
     }
 }

@@ -1,9 +1,12 @@
 #include "PathListLines.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "MessageName.h"
 #include "NativePath.h"
@@ -39,6 +42,12 @@ bool PathListLines::OpenStream(int fd, const QString& name, ProgressTicker& tick
 }
 
 bool PathListLines::ReadWhole(int fd, const QString& name, ProgressTicker& ticker) {
+    // Room for the whole file at once: growing the buffer as it fills would
+    // copy all that was read so far at every doubling, tens of megabytes at
+    // a time with no chance for the window to answer in between.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        m_bytes.reserve(std::min<qint64>(st.st_size, kMaxListFileBytes));
     char buffer[1 << 16];
     for (;;) {
         int error = 0;
@@ -49,6 +58,10 @@ bool PathListLines::ReadWhole(int fd, const QString& name, ProgressTicker& ticke
             break;
         if (m_bytes.size() + n > kMaxListFileBytes)
             return Fail(name, kFileTooLarge);
+        // The first zero byte ends a text, looked for piece by piece too.
+        if (m_firstZero < 0)
+            if (const void* zero = std::memchr(buffer, 0, n))
+                m_firstZero = m_bytes.size() + (static_cast<const char*>(zero) - buffer);
         m_bytes.append(buffer, n);
         if (!ticker.Poll(m_bytes.size(), 0, [] { return QStringLiteral("경로목록 읽는 중..."); }))
             return false;
@@ -75,8 +88,8 @@ bool PathListLines::Start(ProgressTicker& ticker, Records records) {
         m_end = 2 + (size - 2) / 2 * 2;
         return true;
     }
-    if (const void* zero = std::memchr(m_data, 0, size))
-        m_end = static_cast<const char*>(zero) - m_data;
+    if (m_firstZero >= 0)
+        m_end = m_firstZero;
     if (m_end >= 3 && std::memcmp(m_data, "\xef\xbb\xbf", 3) == 0)
         m_at = 3;
     if (IsUtf8(ticker))
@@ -91,16 +104,18 @@ bool PathListLines::Start(ProgressTicker& ticker, Records records) {
 }
 
 // The whole text, read in pieces that each begin on a character's first
-// byte, so that each piece can be checked on its own.
+// byte, so that each piece can be checked on its own. The pieces are decoded
+// into one buffer, kept from piece to piece.
 bool PathListLines::IsUtf8(ProgressTicker& ticker) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    std::vector<QChar> decoded(utf8.requiredSpace(kCheckChunk));
     for (std::int64_t at = m_at; at < m_end;) {
         std::int64_t end = std::min(m_end, at + kCheckChunk);
         while (end < m_end && end > at && (static_cast<unsigned char>(m_data[end]) & 0xc0) == 0x80)
             --end;
         if (end == at)
             end = std::min(m_end, at + kCheckChunk);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString piece = utf8.decode(QByteArrayView(m_data + at, end - at));
+        utf8.appendToBuffer(decoded.data(), QByteArrayView(m_data + at, end - at));
         if (utf8.hasError())
             return false;
         at = end;

@@ -54,6 +54,7 @@ class PathListLines {
     const char* m_data = nullptr;
     std::int64_t m_at = 0;
     std::int64_t m_end = 0;
+    std::int64_t m_firstZero = -1;  // where the first zero byte was read, if any
     Kind m_kind = Kind::Utf8;
     QStringDecoder m_korean;
     QString m_problem;

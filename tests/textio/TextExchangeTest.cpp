@@ -226,6 +226,11 @@ TEST(OnLoadPaths, BlankLinesAndCrLfAddOnlyTheListedAndWhatIsNoListIsNamedInKorea
          EncodeTextFile(a + "\r\n\r\n" + b + "\r\n\r\n"),
          {"a.txt", "b.txt"},
          ""},
+        {"a zero byte past the first piece read ends the text",
+         A + "\n" + QByteArray(70000, ' ') + "\n" + B + "\n" + QByteArray(1, '\0') + "\n" +
+             (d / "work/keep/c.txt").toUtf8() + "\n",
+         {"a.txt", "b.txt"},
+         ""},
         {"a dot and a relative name name nothing here",
          A + "\r\n.\r\na.txt\r\n",
          {"a.txt"},
