@@ -44,7 +44,3 @@ class JournalFile {
     int m_fd = -1;
     QString m_path;
 };
-
-// The folder the journals live in: $XDG_STATE_HOME/morvantix, or
-// ~/.local/state/morvantix when that is not set to an absolute path.
-QString DefaultJournalFolder();
