@@ -1,6 +1,7 @@
 #include "ReadOnlyFile.h"
 
 #include <windows.h>
+#include <algorithm>
 
 #include "WindowsPath.h"
 

@@ -1,6 +1,7 @@
 #include "StandardStreams.h"
 
 #include <windows.h>
+#include <algorithm>
 
 #include "WindowsPath.h"
 

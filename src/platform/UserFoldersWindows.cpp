@@ -1,8 +1,8 @@
 #include "UserFolders.h"
 
-#include <knownfolders.h>
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>  // after windows.h, which it builds on
 
 #include "WindowsPath.h"
 
