@@ -1,9 +1,5 @@
 #include "CommandLine.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "FileUri.h"
 #include "NativePath.h"
 
@@ -77,14 +73,4 @@ CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& wo
             result.paths.push_back(DecodeNativePath(absolute));
     }
     return result;
-}
-
-QByteArray WorkingFolder() {
-    QByteArray buffer(4096, '\0');
-    while (!::getcwd(buffer.data(), static_cast<size_t>(buffer.size()))) {
-        if (errno != ERANGE)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-    return QByteArray(buffer.constData());
 }

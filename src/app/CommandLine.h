@@ -16,16 +16,12 @@ struct CommandLine {
 // `args` without the program's name. Before "--", "--help"/"-h" and
 // "--version" are options and URIs ("scheme://…") name local paths when
 // they are file URIs of this machine (the others are left out); everything else, and everything
-// after "--", is a path. Relative paths are taken from `workingFolder` (getcwd's bytes); with no
-// working folder they are left out.
+// after "--", is a path. Relative paths are taken from `workingFolder` (its bytes, as
+// EncodeNativePath gives them of WorkingFolder()); with no working folder they are left out.
 CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& workingFolder);
 
 // `path` made absolute against `folder`: "." and empty steps dropped, and a
-// leading ".." taking one step off the folder (which getcwd gives without
-// links, so this is where the system would go too). Absolute paths are kept
+// leading ".." taking one step off the folder (which WorkingFolder gives
+// without links, so this is where the system would go too). Absolute paths are kept
 // as given; a relative path without a folder gives nothing.
 QByteArray ResolveAgainst(const QByteArray& folder, const QByteArray& path);
-
-// The working folder as getcwd gives it; empty when it cannot be had (it was
-// removed, say).
-QByteArray WorkingFolder();

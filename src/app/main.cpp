@@ -5,9 +5,11 @@
 
 #include "CommandLine.h"
 #include "MainDialog.h"
+#include "NativePath.h"
 #include "QtTranslations.h"
 #include "Version.h"
 #include "WindowSettings.h"
+#include "WorkingFolder.h"
 
 namespace {
 const char kHelp[] =
@@ -50,7 +52,8 @@ int main(int argc, char* argv[]) {
 
     // Paths given (a file manager's "Open With" passes them absolute, a shell
     // relative) are added as one batch; Qt has taken its own options out of argv.
-    const QStringList paths = ParseCommandLine(arguments(), WorkingFolder()).paths;
+    const QStringList paths =
+        ParseCommandLine(arguments(), EncodeNativePath(WorkingFolder())).paths;
     MainDialog window;
     const std::unique_ptr<QSettings> settings = UserSettings();
     RestoreWindowSettings(window, *settings);

@@ -1,11 +1,10 @@
 #include "CliOutput.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
 #include "NativePath.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -140,18 +139,7 @@ QByteArray JsonString(const QString& text) {
     return out;
 }
 
-namespace {
-
-// Whether standard output is the null device (`> /dev/null`).
-bool OutputDiscarded() {
-    struct stat out, null;
-    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISCHR(out.st_mode) &&
-           ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && out.st_rdev == null.st_rdev;
-}
-
-}  // namespace
-
-RowPrinter::RowPrinter(bool json) : m_json(json), m_shown(!OutputDiscarded()) {}
+RowPrinter::RowPrinter(bool json) : m_json(json), m_shown(!StandardOutputDiscarded()) {}
 
 RowPrinter::~RowPrinter() {
     if (!m_shown)

@@ -1,18 +1,10 @@
 #include "CliPrompts.h"
 
-#include <signal.h>
-#include <unistd.h>
 #include <cstdio>
 
 #include "CliOutput.h"
-
-namespace {
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-}  // namespace
+#include "ConsoleInterrupt.h"
+#include "StandardStreams.h"
 
 void PrintError(const QString& text) {
     const QByteArray bytes = TerminalText(text, TerminalUse::Message);
@@ -42,7 +34,7 @@ QStringList CliPrompts::TakeMessages() {
     return taken;
 }
 
-CliProgress::CliProgress() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
+CliProgress::CliProgress() : m_terminal(StandardErrorIsTerminal()) {}
 
 bool CliProgress::Report(const QString& text, std::int64_t done, std::int64_t total,
                          bool stoppable) {
@@ -56,7 +48,7 @@ bool CliProgress::Report(const QString& text, std::int64_t done, std::int64_t to
         std::fflush(stderr);
         m_drawn = true;
     }
-    return !(stoppable && g_interrupted);
+    return !(stoppable && ConsoleInterrupted());
 }
 
 void CliProgress::Finish() {
@@ -66,12 +58,9 @@ void CliProgress::Finish() {
 }
 
 void CliProgress::CatchInterrupt() {
-    struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(SIGINT, &action, nullptr);
+    CatchConsoleInterrupt();
 }
 
 bool CliProgress::Interrupted() {
-    return g_interrupted != 0;
+    return ConsoleInterrupted();
 }

@@ -1,7 +1,5 @@
 #include "CliRename.h"
 
-#include <unistd.h>
-#include <climits>
 #include <memory>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "RenameReport.h"
 #include "RowMarks.h"
 #include "StepRunner.h"
+#include "WorkingFolder.h"
 #include "Workspace.h"
 
 namespace {
@@ -34,11 +33,6 @@ class NoClipboard : public Clipboard {
   public:
     void SetText(const QString&) override {}
 };
-
-QString WorkingFolder() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? DecodeNativePath(QByteArrayView(buffer)) : QString();
-}
 
 // The path from the root; "." and ".." are worked out where the paths are added.
 QString Absolute(const QString& path, const QString& cwd) {
@@ -67,7 +61,7 @@ bool OpenLists(const CliArguments& args, ProgressTicker& ticker,
         auto lines = std::make_unique<PathListLines>();
         const bool opened =
             source == QLatin1String("-")
-                ? lines->OpenStream(STDIN_FILENO, QStringLiteral("표준 입력"), ticker, records)
+                ? lines->OpenStandardInput(QStringLiteral("표준 입력"), ticker, records)
                 : lines->Open(source, ticker, records);
         if (!opened) {
             PrintError(lines->Problem().isEmpty() ? QStringLiteral("중단하였습니다.")

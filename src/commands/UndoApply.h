@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "JournalFile.h"
+#include "UserFolders.h"
 
 struct Workspace;
 

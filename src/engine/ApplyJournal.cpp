@@ -1,11 +1,10 @@
 #include "ApplyJournal.h"
 
-#include <unistd.h>
 #include <QDateTime>
 
 #include "FailureReason.h"
 #include "MessageName.h"
-#include "NativePath.h"
+#include "OwnFiles.h"
 #include "PathPieces.h"
 
 ApplyJournal::ApplyJournal(const JournalStore& store, std::unique_ptr<JournalFile> file,
@@ -48,7 +47,7 @@ bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
         // Nothing was moved: a plan that is not whole is of no use to anyone.
         const QString path = m_file->Path();
         m_file->Close();
-        ::unlink(EncodeNativePath(path).constData());
+        RemoveOwnFile(path);
         return Fail(error);
     }
     m_store.Prune();

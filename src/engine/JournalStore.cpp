@@ -1,13 +1,11 @@
 #include "JournalStore.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
 
 #include "JournalFormat.h"
-#include "NativePath.h"
+#include "OwnFiles.h"
 
 namespace {
 const QString kPrefix = QStringLiteral("apply-");
@@ -41,22 +39,6 @@ std::vector<std::pair<long long, QString>> Numbered(const QString& folder, bool 
     });
     return found;
 }
-
-// Makes the folder and its parents, private to the user.
-int MakeFolder(const QString& folder) {
-    const QByteArray path = EncodeNativePath(folder);
-    for (qsizetype at = 1; at <= path.size(); ++at) {
-        if (at < path.size() && path[at] != '/')
-            continue;
-        const QByteArray part = path.left(at);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return errno;
-    }
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0)
-        return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
 }  // namespace
 
 JournalStore::JournalStore(QString folder) : m_folder(std::move(folder)) {}
@@ -69,7 +51,7 @@ QStringList JournalStore::Journals() const {
 }
 
 int JournalStore::CreateNext(JournalFile& file) const {
-    if (const int error = MakeFolder(m_folder))
+    if (const int error = MakePrivateFolder(m_folder))
         return error;
     const auto existing = Numbered(m_folder, true);
     long long next = existing.empty() ? 1 : existing.front().first + 1;
@@ -93,11 +75,10 @@ void JournalStore::Prune() const {
         const Journal j = ReadJournal(probe.ReadAll());
         if (j.problem.isEmpty() && (!j.ended || (j.undoBegan && !j.undoEnded)))
             continue;  // a crash cut it short: it waits for its recovery
-        ::unlink(EncodeNativePath(path).constData());
+        RemoveOwnFile(path);
     }
 }
 
 void JournalStore::SetAside(const QString& journal) {
-    ::rename(EncodeNativePath(journal).constData(),
-             EncodeNativePath(journal + QStringLiteral(".damaged")).constData());
+    RenameOwnFile(journal, journal + QStringLiteral(".damaged"));
 }

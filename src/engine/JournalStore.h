@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "JournalFile.h"
+#include "UserFolders.h"
 
 // The folder of journals, one file per apply: "apply-<number>.journal", the
 // newest with the highest number. A journal that cannot be read is set aside

@@ -1,6 +1,5 @@
 #include "AddFiles.h"
 
-#include <malloc.h>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -14,6 +13,7 @@
 #include "EntryDetails.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
+#include "FreedMemory.h"
 #include "GivenPaths.h"
 #include "ListControl.h"
 #include "MessageName.h"
@@ -236,7 +236,7 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
     // pages they free go back to the system rather than stay with us.
     std::vector<std::unique_ptr<FileEntry>>().swap(batch.collected);
     if (total >= 10000)
-        ::malloc_trim(0);
+        GiveFreedMemoryBack();
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "MediaCache.h"
 
-#include <sys/stat.h>
-#include <QFile>
-
+#include "FileStamp.h"
 #include "MediaReader.h"
 
 MediaCache::Record MediaCache::Get(const QString& path) {
@@ -11,11 +9,9 @@ MediaCache::Record MediaCache::Get(const QString& path) {
         static const Record none = std::make_shared<const MediaRecord>();
         return none;
     }
-    struct stat st {};
-    const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    if (known) {
-        const Key key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-                      std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    FileStamp stamp;
+    if (StampOfPath(path, &stamp)) {
+        const Key key{stamp.device, stamp.inode, stamp.size, stamp.modified};
         const std::lock_guard lock(m_mutex);
         if (const auto it = m_records.find(key); it != m_records.end())
             return it->second;

@@ -14,10 +14,12 @@ namespace TagLib {
 class IOStream;
 }
 
-// Bytes a parser may read: an open file (read with pread, so many threads
-// may share nothing but the descriptor) or memory.
+class ReadOnlyFile;
+
+// Bytes a parser may read: an open file (read at offsets, so many threads
+// may share nothing but the open file) or memory.
 struct ByteSource {
-    int fd = -1;
+    const ReadOnlyFile* file = nullptr;
     const unsigned char* memory = nullptr;
     std::int64_t size = 0;
     // Reads up to `count` bytes at `offset`; the count read, 0 at the end, -1 on an error.

@@ -1,14 +1,10 @@
 #include "MediaReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "MediaParsers.h"
+#include "ReadOnlyFile.h"
 
 namespace {
 // Larger files are not photos a camera makes; they are passed over unread.
@@ -52,15 +48,6 @@ MediaKind KindOfLowerExtension(const QString& ext) {
     return MediaKind::None;
 }
 
-// The file opened for reading alone; the access time stays as it was where
-// the system lets us ask (O_NOATIME is for the file's owner).
-int OpenForReading(const QByteArray& path) {
-    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME | O_NONBLOCK);
-    if (fd < 0 && errno == EPERM)
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    return fd;
-}
-
 void ReadPhotoFile(const ByteSource& source, MediaRecord& record) {
     record.kind = MediaKind::Photo;
     if (source.size <= 0 || source.size > kPhotoLimit)
@@ -84,11 +71,7 @@ std::int64_t ByteSource::ReadAt(std::int64_t offset, void* buffer, std::int64_t 
         std::memcpy(buffer, memory + offset, size_t(count));
         return count;
     }
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, size_t(count), offset);
-        if (got >= 0 || errno != EINTR)
-            return got;
-    }
+    return file->ReadAt(offset, buffer, count);
 }
 
 MediaKind MediaKindOf(QStringView fileName) {
@@ -102,32 +85,29 @@ MediaRead ReadMediaFile(const QString& path) {
     result.record.kind = kind;
     if (kind == MediaKind::None)
         return result;
-    const int fd = OpenForReading(QFile::encodeName(path));
-    if (fd < 0)
+    ReadOnlyFile file;
+    if (!file.Open(path))
         return result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        result.opened = true;
-        result.device = st.st_dev;
-        result.inode = st.st_ino;
-        result.size = std::uint64_t(st.st_size);
-        result.modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-        const ByteSource source{fd, nullptr, st.st_size};
-        if (kind == MediaKind::Photo)
-            ReadPhotoFile(source, result.record);
-        else if (kind == MediaKind::Audio)
-            ReadAudio(source, ext, result.record);
-        else
-            ReadVideo(source, result.record);
-    }
-    ::close(fd);
+    const FileStamp& stamp = file.Stamp();
+    result.opened = true;
+    result.device = stamp.device;
+    result.inode = stamp.inode;
+    result.size = stamp.size;
+    result.modified = stamp.modified;
+    const ByteSource source{&file, nullptr, std::int64_t(stamp.size)};
+    if (kind == MediaKind::Photo)
+        ReadPhotoFile(source, result.record);
+    else if (kind == MediaKind::Audio)
+        ReadAudio(source, ext, result.record);
+    else
+        ReadVideo(source, result.record);
     return result;
 }
 
 MediaRecord ReadMediaBytes(MediaKind kind, QStringView extension, QByteArrayView bytes) {
     MediaRecord record;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const ByteSource source{-1, data, bytes.size()};
+    const ByteSource source{nullptr, data, bytes.size()};
     const QString ext = extension.toString().toLower();
     if (kind == MediaKind::Photo)
         ReadPhoto(source, record);

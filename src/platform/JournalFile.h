@@ -44,8 +44,3 @@ class JournalFile {
     int m_fd = -1;  // on Windows a C runtime descriptor over the file's handle
     QString m_path;
 };
-
-// The folder the journals live in: $XDG_STATE_HOME/morvantix, or
-// ~/.local/state/morvantix when that is not set to an absolute path; on
-// Windows %LOCALAPPDATA%/Morvantix.
-QString DefaultJournalFolder();

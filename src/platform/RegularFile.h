@@ -30,6 +30,11 @@ int OpenRegularFile(const QString& path, qint64 limit, int* error, bool noFollow
 // kFileTooLarge.
 int CheckRegularFile(int fd, qint64 limit);
 
+// Closes a descriptor OpenRegularFile gave.
+void CloseRegularFile(int fd);
+// The size of the open file `fd`, or -1 when the system cannot tell it.
+qint64 OpenFileSize(int fd);
+
 // One read(2) of a descriptor OpenRegularFile gave, EINTR tried again: the
 // bytes read (0 at the end), or -1 with the reason in `*error` (kWouldWait
 // for a file that has nothing to give yet).

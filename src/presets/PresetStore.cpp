@@ -18,13 +18,6 @@ const QString kSuffix = QStringLiteral(".json");
 constexpr qsizetype kMaxFileNameBytes = 255;
 }  // namespace
 
-QString DefaultPresetFolder() {
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base =
-        QDir::isAbsolutePath(data) ? data : QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/morvantix/presets");
-}
-
 QStringList PresetStore::Names() const {
     QStringList names;
     const QStringList files =

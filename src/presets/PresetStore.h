@@ -4,10 +4,7 @@
 #include <QStringList>
 
 #include "PresetStep.h"
-
-// The folder of presets: $XDG_DATA_HOME/morvantix/presets, or
-// ~/.local/share/morvantix/presets when that is not set to an absolute path.
-QString DefaultPresetFolder();
+#include "UserFolders.h"
 
 // Saved presets, one file "<name>.json" each.
 class PresetStore {

@@ -1,7 +1,5 @@
 #include "PathListLines.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include "NativePath.h"
 #include "Progress.h"
 #include "RegularFile.h"
+#include "StandardStreams.h"
 
 namespace {
 // The UTF-8 check reads this much between two looks at the progress box.
@@ -29,29 +28,30 @@ bool PathListLines::Open(const QString& path, ProgressTicker& ticker, Records re
     const int fd = OpenRegularFile(path, kMaxListFileBytes, &error);
     if (fd < 0)
         return Fail(path, error);
-    // Read, not mapped: another program cutting the list short while it is
-    // read must give a shorter list, never a fault in the reader.
-    const bool read = ReadWhole(fd, path, ticker);
-    ::close(fd);
-    return read && Start(ticker, records);
-}
-
-bool PathListLines::OpenStream(int fd, const QString& name, ProgressTicker& ticker,
-                               Records records) {
-    return ReadWhole(fd, name, ticker) && Start(ticker, records);
-}
-
-bool PathListLines::ReadWhole(int fd, const QString& name, ProgressTicker& ticker) {
     // Room for the whole file at once: growing the buffer as it fills would
     // copy all that was read so far at every doubling, tens of megabytes at
     // a time with no chance for the window to answer in between.
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        m_bytes.reserve(std::min<qint64>(st.st_size, kMaxListFileBytes));
+    if (const qint64 size = OpenFileSize(fd); size > 0)
+        m_bytes.reserve(std::min<qint64>(size, kMaxListFileBytes));
+    // Read, not mapped: another program cutting the list short while it is
+    // read must give a shorter list, never a fault in the reader.
+    const bool read = ReadWhole(
+        [fd](char* buffer, qint64 size, int* error) { return ReadSome(fd, buffer, size, error); },
+        path, ticker);
+    CloseRegularFile(fd);
+    return read && Start(ticker, records);
+}
+
+bool PathListLines::OpenStandardInput(const QString& name, ProgressTicker& ticker,
+                                      Records records) {
+    return ReadWhole(ReadStandardInput, name, ticker) && Start(ticker, records);
+}
+
+bool PathListLines::ReadWhole(const Reader& read, const QString& name, ProgressTicker& ticker) {
     char buffer[1 << 16];
     for (;;) {
         int error = 0;
-        const qint64 n = ReadSome(fd, buffer, sizeof buffer, &error);
+        const qint64 n = read(buffer, sizeof buffer, &error);
         if (n < 0)
             return Fail(name, error);
         if (n == 0)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <cstdint>
+#include <functional>
 
 class ProgressTicker;
 
@@ -26,10 +27,10 @@ class PathListLines {
     // False when the file cannot be used (Problem() says why) or the pass
     // that tells UTF-8 from CP949 was stopped through `ticker`.
     bool Open(const QString& path, ProgressTicker& ticker, Records records = Records::Lines);
-    // The same for what a stream gives (standard input), read whole first,
-    // within the same limit.
-    bool OpenStream(int fd, const QString& name, ProgressTicker& ticker,
-                    Records records = Records::Lines);
+    // The same for what standard input gives, called `name` in a message,
+    // read whole first, within the same limit.
+    bool OpenStandardInput(const QString& name, ProgressTicker& ticker,
+                           Records records = Records::Lines);
     // Why the list could not be read, naming it, in Korean; empty when it was
     // read or the reading was stopped.
     const QString& Problem() const { return m_problem; }
@@ -44,7 +45,9 @@ class PathListLines {
 
   private:
     enum class Kind { Utf16, Utf8, Korean, Native };
-    bool ReadWhole(int fd, const QString& name, ProgressTicker& ticker);
+    // `read` gives one read's bytes as ReadSome does (RegularFile.h).
+    using Reader = std::function<qint64(char* buffer, qint64 size, int* error)>;
+    bool ReadWhole(const Reader& read, const QString& name, ProgressTicker& ticker);
     bool Start(ProgressTicker& ticker, Records records);
     bool NextLine(QString* line);
     bool IsUtf8(ProgressTicker& ticker);

@@ -118,13 +118,3 @@ QByteArray JournalFile::ReadAll() {
     }
     return all;  // the rest, past the limit, is no journal this program wrote
 }
-
-QString DefaultJournalFolder() {
-    QString base = DecodeNativePath(qgetenv("XDG_STATE_HOME"));
-    if (!base.startsWith(u'/')) {
-        const QByteArray home = qgetenv("HOME");
-        base = (home.startsWith('/') ? DecodeNativePath(home) : QDir::homePath()) +
-               QStringLiteral("/.local/state");
-    }
-    return base + QStringLiteral("/morvantix");
-}

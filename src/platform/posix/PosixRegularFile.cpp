@@ -67,6 +67,15 @@ int OpenRegularFile(const QString& path, qint64 limit, int* error, bool noFollow
     return fd;
 }
 
+void CloseRegularFile(int fd) {
+    ::close(fd);
+}
+
+qint64 OpenFileSize(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
 qint64 ReadSome(int fd, char* buffer, qint64 size, int* error) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer, size_t(size));

@@ -173,16 +173,3 @@ QByteArray JournalFile::ReadAll() {
     }
     return all;  // the rest, past the limit, is no journal this program wrote
 }
-
-QString DefaultJournalFolder() {
-    // %LOCALAPPDATA%\Morvantix: the machine's own, never carried along with
-    // a roaming profile.
-    PWSTR local = nullptr;
-    QString base;
-    if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &local) == S_OK)
-        base = FromWindowsPath(local, qsizetype(wcslen(local)));
-    ::CoTaskMemFree(local);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/AppData/Local");
-    return base + QStringLiteral("/Morvantix");
-}

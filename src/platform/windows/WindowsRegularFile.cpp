@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <cerrno>
 
 #include "WindowsCalls.h"
@@ -56,6 +57,15 @@ int OpenRegularFile(const QString& path, qint64 limit, int* error, bool noFollow
         return -1;
     }
     return fd;
+}
+
+void CloseRegularFile(int fd) {
+    ::_close(fd);
+}
+
+qint64 OpenFileSize(int fd) {
+    struct _stati64 st;
+    return ::_fstati64(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
 qint64 ReadSome(int fd, char* buffer, qint64 size, int* error) {

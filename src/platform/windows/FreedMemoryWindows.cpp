@@ -1,0 +1,4 @@
+#include "FreedMemory.h"
+
+// Windows' heap gives whole free regions back by itself; there is nothing to ask.
+void GiveFreedMemoryBack() {}
