@@ -1,0 +1,168 @@
+// Run at build time: counts which syllables (or Chinese characters) words use
+// and which follow which, from Debian's word lists, and writes them out as C++
+// tables for SyllableModel. Every tenth line of each list is left out, so that
+// tests can measure the model on words it never saw.
+//   syllable_model_gen OUT.cpp korean LIST... -- chinese LIST...
+// A list is read by its name: hunspell's .dic (word/flags), libhangul's
+// hanja.txt (reading:hanja:meaning), or a Rime .dict.yaml (word<TAB>pinyin).
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HeldOutLines.h"
+
+namespace {
+
+std::u32string DecodeUtf8(const std::string& bytes) {
+    std::u32string text;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = bytes[i];
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < bytes.size(); ++k)
+            c = (c << 6) | (bytes[i + k] & 0x3F);
+        text.push_back(c);
+        i += length;
+    }
+    return text;
+}
+
+// hunspell-ko writes its words in conjoining jamo (ᄀ U+1100, ᅡ U+1161, ᆨ
+// U+11A8): each initial, medial and optional final make one syllable.
+std::u32string ComposeJamo(const std::u32string& text) {
+    std::u32string composed;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c >= 0x1100 && c <= 0x1112 && i + 1 < text.size() && text[i + 1] >= 0x1161 &&
+            text[i + 1] <= 0x1175) {
+            char32_t syllable = 0xAC00 + ((c - 0x1100) * 21 + (text[i + 1] - 0x1161)) * 28;
+            i += 1;
+            if (i + 1 < text.size() && text[i + 1] >= 0x11A8 && text[i + 1] <= 0x11C2)
+                syllable += text[++i] - 0x11A7;
+            composed.push_back(syllable);
+        } else {
+            composed.push_back(c);
+        }
+    }
+    return composed;
+}
+
+bool IsHangul(char32_t c) {
+    return c >= 0xAC00 && c <= 0xD7A3;
+}
+// The unified ideographs of the Basic Multilingual Plane, where GBK and Big5 are.
+bool IsHanzi(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+// The word on a line of a list, by the list's kind; empty when the line holds none.
+std::string WordOnLine(const std::string& path, const std::string& line, bool& inBody) {
+    if (path.ends_with(".dic"))
+        return line.substr(0, line.find('/'));
+    if (path.ends_with(".yaml")) {
+        if (line == "...") {
+            inBody = true;
+            return {};
+        }
+        return inBody && !line.starts_with('#') ? line.substr(0, line.find('\t')) : std::string();
+    }
+    return line.starts_with('#') ? std::string() : line.substr(0, line.find(':'));
+}
+
+struct Counts {
+    std::map<char16_t, uint32_t> unigrams;
+    std::map<char16_t, uint32_t> contexts;      // 0: a word's start
+    std::map<uint32_t, uint32_t> bigrams;       // previous << 16 | next; next 0: the word's end
+    std::map<char16_t, uint32_t> contextTypes;  // how many different characters follow
+};
+
+Counts CountWords(const std::vector<std::string>& paths, bool (*wanted)(char32_t)) {
+    std::set<std::u32string> words;
+    for (const std::string& path : paths) {
+        std::ifstream in(path);
+        if (!in) {
+            std::cerr << "syllable_model_gen: cannot read " << path << '\n';
+            std::exit(1);
+        }
+        std::string line;
+        bool inBody = false;
+        for (long index = 0; std::getline(in, line); ++index) {
+            const std::u32string word = ComposeJamo(DecodeUtf8(WordOnLine(path, line, inBody)));
+            if (IsHeldOutLine(index) || word.empty())
+                continue;
+            bool all = true;
+            for (char32_t c : word)
+                all = all && wanted(c);
+            if (all)
+                words.insert(word);
+        }
+    }
+    Counts counts;
+    for (const std::u32string& word : words) {
+        char16_t previous = 0;
+        for (size_t i = 0; i <= word.size(); ++i) {
+            const char16_t next = i < word.size() ? char16_t(word[i]) : 0;
+            if (next)
+                ++counts.unigrams[next];
+            ++counts.contexts[previous];
+            if (counts.bigrams[uint32_t(previous) << 16 | next]++ == 0)
+                ++counts.contextTypes[previous];
+            previous = next;
+        }
+    }
+    return counts;
+}
+
+void Write(std::ofstream& out, const std::string& name, const Counts& counts) {
+    out << "const SyllableCount k" << name << "Unigrams[] = {\n";
+    for (auto [c, n] : counts.unigrams)
+        out << "{" << unsigned(c) << "," << n << "},\n";
+    out << "};\nconst SyllableContext k" << name << "Contexts[] = {\n";
+    for (auto [c, n] : counts.contexts)
+        out << "{" << unsigned(c) << "," << n << "," << counts.contextTypes.at(c) << "},\n";
+    out << "};\nconst SyllablePair k" << name << "Pairs[] = {\n";
+    for (auto [pair, n] : counts.bigrams)
+        out << "{" << pair << "u," << n << "},\n";
+    out << "};\n";
+    out << "extern const SyllableTables k" << name << "Tables = {k" << name
+        << "Unigrams, std::size(k" << name << "Unigrams), k" << name << "Contexts, std::size(k"
+        << name << "Contexts), k" << name << "Pairs, std::size(k" << name << "Pairs)};\n";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 4) {
+        std::cerr << "usage: syllable_model_gen OUT.cpp korean LIST... -- chinese LIST...\n";
+        return 2;
+    }
+    std::vector<std::string> korean, chinese;
+    std::vector<std::string>* lists = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "korean")
+            lists = &korean;
+        else if (arg == "chinese")
+            lists = &chinese;
+        else if (arg != "--" && lists)
+            lists->push_back(arg);
+    }
+    std::ofstream out(argv[1]);
+    out << "// Made by syllable_model_gen from Debian's word lists; do not edit.\n"
+           "#include <iterator>\n\n#include \"SyllableModel.h\"\n\n";
+    const Counts koreanCounts = CountWords(korean, IsHangul);
+    const Counts chineseCounts = CountWords(chinese, IsHanzi);
+    Write(out, "Korean", koreanCounts);
+    Write(out, "Chinese", chineseCounts);
+    out.close();
+    if (!out) {
+        std::cerr << "syllable_model_gen: cannot write " << argv[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
