@@ -82,26 +82,27 @@ double JapaneseCharacterCost(char32_t c, int byteCount, unsigned value) {
 }
 
 double ChineseCost(const StrictConverter& converter, const QByteArray& bytes) {
+    // One decoding of the whole name: far quicker than a character at a time.
+    const std::optional<QString> text = converter.Decode(bytes);
+    if (!text)
+        return kImpossible;
     double cost = 0;
-    std::u16string run;
-    auto endRun = [&] {
-        if (!run.empty())
-            cost += ChineseWords().WordCost(run);
-        run.clear();
-    };
-    const bool read = converter.ForEachCharacter(bytes, [&](char32_t c, int) {
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text->constData());
+    for (qsizetype i = 0; i < text->size(); ++i) {
+        const char16_t c = units[i];
         if (IsHanzi(c)) {
-            run.push_back(char16_t(c));
-            return;
-        }
-        endRun();
-        if (IsPrivateUse(c) || c > 0xFFFF)
-            cost = kImpossible;
-        else if (c >= 0x80)
+            qsizetype end = i + 1;
+            while (end < text->size() && IsHanzi(units[end]))
+                ++end;
+            cost += ChineseWords().WordCost(std::u16string_view(units + i, end - i));
+            i = end - 1;
+        } else if (IsPrivateUse(c) || QChar::isSurrogate(c)) {
+            return kImpossible;
+        } else if (c >= 0x80) {
             cost += kChineseSymbol;
-    });
-    endRun();
-    return read ? cost : kImpossible;
+        }
+    }
+    return cost;
 }
 
 double JapaneseCost(const StrictConverter& converter, const QByteArray& bytes) {

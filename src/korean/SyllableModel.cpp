@@ -21,8 +21,12 @@ const Row* Find(const Row* rows, size_t count, Key key, KeyOf keyOf) {
 SyllableModel::SyllableModel(const SyllableTables& tables, int alphabet)
     : m_tables(tables), m_alphabet(alphabet) {
     uint32_t ends = 0, pairs = 0;
-    for (size_t i = 0; i < tables.unigramCount; ++i)
+    for (size_t i = 0; i < tables.unigramCount; ++i) {
         m_total += tables.unigrams[i].count;
+        m_counts[tables.unigrams[i].syllable] = tables.unigrams[i].count;
+    }
+    for (size_t i = 0; i < tables.contextCount; ++i)
+        m_contexts[tables.contexts[i].syllable] = &tables.contexts[i];
     for (size_t i = 0; i < tables.pairCount; ++i) {
         pairs += tables.pairs[i].count;
         if ((tables.pairs[i].pair & 0xFFFF) == 0)
@@ -34,16 +38,13 @@ SyllableModel::SyllableModel(const SyllableTables& tables, int alphabet)
 double SyllableModel::AloneLikelihood(char16_t next) const {
     if (next == 0)
         return m_endShare;
-    const SyllableCount* row = Find(m_tables.unigrams, m_tables.unigramCount, next,
-                                    [](const SyllableCount& r) { return r.syllable; });
-    const double count = row ? row->count : 0;
+    const double count = m_counts[next];
     return (1 - m_endShare) * (count + kUnseen) / (m_total + kUnseen * m_alphabet);
 }
 
 double SyllableModel::Likelihood(char16_t previous, char16_t next) const {
     const double alone = AloneLikelihood(next);
-    const SyllableContext* context = Find(m_tables.contexts, m_tables.contextCount, previous,
-                                          [](const SyllableContext& r) { return r.syllable; });
+    const SyllableContext* context = m_contexts[previous];
     if (!context)
         return alone;
     const SyllablePair* pair =

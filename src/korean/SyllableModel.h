@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // How words of a language string their syllables (Korean) or characters
 // (Chinese) together, counted at build time from Debian's word lists by
@@ -49,6 +50,10 @@ class SyllableModel {
     double AloneLikelihood(char16_t next) const;
 
     const SyllableTables& m_tables;
+    // Each syllable's count and context, looked up by its code: a name's
+    // every character asks for them.
+    std::vector<uint32_t> m_counts = std::vector<uint32_t>(0x10000);
+    std::vector<const SyllableContext*> m_contexts = std::vector<const SyllableContext*>(0x10000);
     double m_total = 0;  // all unigram counts
     double m_endShare = 0;
     int m_alphabet;

@@ -5,6 +5,8 @@
 //   syllable_model_gen OUT.cpp korean LIST... -- chinese LIST...
 // A list is read by its name: hunspell's .dic (word/flags), libhangul's
 // hanja.txt (reading:hanja:meaning), or a Rime .dict.yaml (word<TAB>pinyin).
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -74,6 +76,23 @@ std::string WordOnLine(const std::string& path, const std::string& line, bool& i
     return line.starts_with('#') ? std::string() : line.substr(0, line.find(':'));
 }
 
+// How much a word counts: Rime's lists give how often each word is typed, and
+// a word in common use counts more, by the length of that number in bits, so
+// that a common character read from a name's bytes is likelier than a rare
+// one. Lists without a frequency count each word once.
+uint32_t WeightOnLine(const std::string& path, const std::string& line) {
+    if (!path.ends_with(".yaml"))
+        return 1;
+    const size_t tab = line.rfind('\t');
+    if (tab == std::string::npos)
+        return 1;
+    const std::string field = line.substr(tab + 1);
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
+        return 1;  // a share of a reading ("99.93%"), or no number
+    const unsigned long long frequency = std::stoull(field);
+    return 1 + uint32_t(std::bit_width(frequency));
+}
+
 struct Counts {
     std::map<char16_t, uint32_t> unigrams;
     std::map<char16_t, uint32_t> contexts;      // 0: a word's start
@@ -82,7 +101,7 @@ struct Counts {
 };
 
 Counts CountWords(const std::vector<std::string>& paths, bool (*wanted)(char32_t)) {
-    std::set<std::u32string> words;
+    std::map<std::u32string, uint32_t> words;  // each word's weight
     for (const std::string& path : paths) {
         std::ifstream in(path);
         if (!in) {
@@ -98,20 +117,24 @@ Counts CountWords(const std::vector<std::string>& paths, bool (*wanted)(char32_t
             bool all = true;
             for (char32_t c : word)
                 all = all && wanted(c);
+            // A single character's frequency is its prior as a name of its own.
             if (all)
-                words.insert(word);
+                words[word] =
+                    std::max(words[word], word.size() == 1 ? WeightOnLine(path, line) : 1u);
         }
     }
     Counts counts;
-    for (const std::u32string& word : words) {
+    for (const auto& [word, weight] : words) {
         char16_t previous = 0;
         for (size_t i = 0; i <= word.size(); ++i) {
             const char16_t next = i < word.size() ? char16_t(word[i]) : 0;
             if (next)
-                ++counts.unigrams[next];
-            ++counts.contexts[previous];
-            if (counts.bigrams[uint32_t(previous) << 16 | next]++ == 0)
+                counts.unigrams[next] += weight;
+            counts.contexts[previous] += weight;
+            uint32_t& pair = counts.bigrams[uint32_t(previous) << 16 | next];
+            if (pair == 0)
                 ++counts.contextTypes[previous];
+            pair += weight;
             previous = next;
         }
     }

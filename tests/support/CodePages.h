@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 inline QByteArray Encode(const char* codePage, const QString& text) {
     UErrorCode status = U_ZERO_ERROR;
@@ -27,20 +26,4 @@ inline QString Decode(const char* codePage, const QByteArray& bytes) {
                                    bytes.constData(), int32_t(bytes.size()), &status);
     EXPECT_TRUE(U_SUCCESS(status)) << codePage;
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), n / 2);
-}
-
-// Text in a code page, or no value when some character is not in it.
-inline std::optional<QByteArray> EncodeStrictly(const char* codePage, const QString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(codePage, &status);
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    QByteArray bytes(text.size() * 4 + 4, '\0');
-    const int32_t n = ucnv_fromUChars(converter, bytes.data(), int32_t(bytes.size()),
-                                      reinterpret_cast<const UChar*>(text.utf16()),
-                                      int32_t(text.size()), &status);
-    ucnv_close(converter);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    bytes.truncate(n);
-    return bytes;
 }
