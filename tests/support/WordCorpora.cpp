@@ -68,6 +68,10 @@ QStringList FileLines(const WordList& list) {
     const QByteArray bytes = file.readAll();
     if (list.fileCodePage)
         return DecodeFrom(list.fileCodePage, bytes).split(u'\n');
+    QStringDecoder whole(QStringConverter::Utf8);
+    const QString text = whole(bytes);
+    if (!whole.hasError())
+        return text.split(u'\n');
     QStringList lines;
     for (const QByteArray& line : bytes.split('\n')) {
         QStringDecoder utf8(QStringConverter::Utf8);
@@ -170,9 +174,13 @@ std::vector<WordList> KoreanLists() {
 
 QStringList SampleWords(const WordList& list, int count, bool tuning) {
     const QStringList lines = FileLines(list);
+    // Every line of a long list would take minutes under the sanitizers: a
+    // stride over it gives words enough to choose from.
+    // By blocks of ten lines, an odd number of blocks apart: both halves alike.
+    const long stride = std::max<long>(1, lines.size() / (long(count) * 400)) | 1;
     QStringList all;
     QSet<QString> seen;
-    for (long i = 0; i < lines.size(); ++i) {
+    for (long i = 0; i < lines.size(); i += (i % 10 == 9 ? stride * 10 - 9 : 1)) {
         if ((list.fedTables && !IsHeldOutLine(i)) || IsTuningLine(i) != tuning)
             continue;
         for (const QString& word : list.wordOf(lines[i], i))
