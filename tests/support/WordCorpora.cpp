@@ -59,26 +59,36 @@ QStringList SkkWords(const QString& line, long) {
     return words;
 }
 
-// A list's lines, decoded from its code page; a UTF-8 list's line that is not
-// UTF-8 is read as Latin-1 (some of /usr/share/dict is ISO-8859-1).
-QStringList FileLines(const WordList& list) {
+// One line of a list, decoded from its code page; a UTF-8 list's line that
+// is not UTF-8 is read as Latin-1 (some of /usr/share/dict is ISO-8859-1).
+QString DecodeLine(const WordList& list, QByteArrayView line) {
+    if (list.fileCodePage)
+        return DecodeFrom(list.fileCodePage, line.toByteArray());
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
+// The lines of a list whose index `wanted` takes, decoded one by one: a list
+// of a million lines split whole into strings takes minutes under the
+// sanitizers. Lines are split on the byte '\n', which no code page of these
+// lists uses inside a character, so each index is the generator's.
+void ForEachLine(const WordList& list, const std::function<bool(long, long)>& wanted,
+                 const std::function<void(const QString&, long)>& take) {
     QFile file(QString::fromUtf8(list.path));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return;
     const QByteArray bytes = file.readAll();
-    if (list.fileCodePage)
-        return DecodeFrom(list.fileCodePage, bytes).split(u'\n');
-    QStringDecoder whole(QStringConverter::Utf8);
-    const QString text = whole(bytes);
-    if (!whole.hasError())
-        return text.split(u'\n');
-    QStringList lines;
-    for (const QByteArray& line : bytes.split('\n')) {
-        QStringDecoder utf8(QStringConverter::Utf8);
-        QString text = utf8(line);
-        lines.push_back(utf8.hasError() ? QString::fromLatin1(line) : text);
+    const long lineCount = long(bytes.count('\n')) + 1;
+    qsizetype start = 0;
+    for (long index = 0; index < lineCount; ++index) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        if (wanted(index, lineCount))
+            take(DecodeLine(list, QByteArrayView(bytes).sliced(start, end - start)), index);
+        start = end + 1;
     }
-    return lines;
 }
 
 ForeignCorpus Dict(const char* what, const char* file, const char* package,
@@ -173,22 +183,22 @@ std::vector<WordList> KoreanLists() {
 }
 
 QStringList SampleWords(const WordList& list, int count, bool tuning) {
-    const QStringList lines = FileLines(list);
-    // Every line of a long list would take minutes under the sanitizers: a
-    // stride over it gives words enough to choose from.
-    // By blocks of ten lines, an odd number of blocks apart: both halves alike.
-    const long stride = std::max<long>(1, lines.size() / (long(count) * 400)) | 1;
     QStringList all;
     QSet<QString> seen;
-    for (long i = 0; i < lines.size(); i += (i % 10 == 9 ? stride * 10 - 9 : 1)) {
-        if ((list.fedTables && !IsHeldOutLine(i)) || IsTuningLine(i) != tuning)
-            continue;
-        for (const QString& word : list.wordOf(lines[i], i))
+    // A stride over a long list's blocks of ten lines gives words enough to
+    // choose from; an odd number of blocks apart, so both halves are alike.
+    auto wanted = [&](long index, long lineCount) {
+        const long stride = std::max<long>(1, lineCount / (long(count) * 400)) | 1;
+        return (index / 10) % stride == 0 && !(list.fedTables && !IsHeldOutLine(index)) &&
+               IsTuningLine(index) == tuning;
+    };
+    ForEachLine(list, wanted, [&](const QString& line, long index) {
+        for (const QString& word : list.wordOf(line, index))
             if (list.wanted(word) && !seen.contains(word)) {
                 seen.insert(word);
                 all.push_back(word);
             }
-    }
+    });
     if (all.size() <= count)
         return all;
     QStringList sample;
