@@ -8,29 +8,51 @@ namespace {
 // A syllable seen nowhere still gets this fraction of a count.
 constexpr double kUnseen = 0.05;
 
-template <typename Row, typename Key, typename KeyOf>
-const Row* Find(const Row* rows, size_t count, Key key, KeyOf keyOf) {
-    const Row* end = rows + count;
-    const Row* row =
-        std::lower_bound(rows, end, key, [&](const Row& r, Key k) { return keyOf(r) < k; });
-    return row != end && keyOf(*row) == key ? row : nullptr;
-}
+// Reads the numbers of SyllableCounts in turn.
+class CountReader {
+  public:
+    explicit CountReader(const SyllableCounts& counts) : m_counts(counts) {}
+    uint32_t Next() {
+        uint32_t value = 0;
+        for (int shift = 0; shift < 32 && m_at < m_counts.size; shift += 8)
+            value |= uint32_t(static_cast<unsigned char>(m_counts.bytes[m_at++])) << shift;
+        return value;
+    }
+
+  private:
+    const SyllableCounts& m_counts;
+    size_t m_at = 0;
+};
 
 }  // namespace
 
-SyllableModel::SyllableModel(const SyllableTables& tables, int alphabet)
-    : m_tables(tables), m_alphabet(alphabet) {
-    uint32_t ends = 0, pairs = 0;
-    for (size_t i = 0; i < tables.unigramCount; ++i) {
-        m_total += tables.unigrams[i].count;
-        m_counts[tables.unigrams[i].syllable] = tables.unigrams[i].count;
+SyllableModel::SyllableModel(const SyllableCounts& counts, int alphabet) : m_alphabet(alphabet) {
+    CountReader reader(counts);
+    const uint32_t unigramCount = reader.Next();
+    const uint32_t contextCount = reader.Next();
+    const uint32_t pairCount = reader.Next();
+    for (uint32_t i = 0; i < unigramCount; ++i) {
+        const char16_t syllable = char16_t(reader.Next());
+        m_counts[syllable] = reader.Next();
+        m_total += m_counts[syllable];
     }
-    for (size_t i = 0; i < tables.contextCount; ++i)
-        m_contexts[tables.contexts[i].syllable] = &tables.contexts[i];
-    for (size_t i = 0; i < tables.pairCount; ++i) {
-        pairs += tables.pairs[i].count;
-        if ((tables.pairs[i].pair & 0xFFFF) == 0)
-            ends += tables.pairs[i].count;
+    for (uint32_t i = 0; i < contextCount; ++i) {
+        SyllableContext context;
+        context.syllable = char16_t(reader.Next());
+        context.count = reader.Next();
+        context.followers = reader.Next();
+        m_contexts[context.syllable] = context;
+    }
+    uint64_t ends = 0, pairs = 0;
+    m_pairs.reserve(pairCount);
+    for (uint32_t i = 0; i < pairCount; ++i) {
+        SyllablePair pair;
+        pair.pair = reader.Next();
+        pair.count = reader.Next();
+        m_pairs.push_back(pair);
+        pairs += pair.count;
+        if ((pair.pair & 0xFFFF) == 0)
+            ends += pair.count;
     }
     m_endShare = pairs ? double(ends) / pairs : 0.5;
 }
@@ -44,14 +66,15 @@ double SyllableModel::AloneLikelihood(char16_t next) const {
 
 double SyllableModel::Likelihood(char16_t previous, char16_t next) const {
     const double alone = AloneLikelihood(next);
-    const SyllableContext* context = m_contexts[previous];
-    if (!context)
+    const SyllableContext& context = m_contexts[previous];
+    if (context.followers == 0)
         return alone;
-    const SyllablePair* pair =
-        Find(m_tables.pairs, m_tables.pairCount, uint32_t(previous) << 16 | next,
-             [](const SyllablePair& r) { return r.pair; });
-    const double together = pair ? pair->count : 0;
-    return (together + context->followers * alone) / (context->count + context->followers);
+    const uint32_t key = uint32_t(previous) << 16 | next;
+    const auto pair =
+        std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                         [](const SyllablePair& row, uint32_t k) { return row.pair < k; });
+    const double together = pair != m_pairs.end() && pair->pair == key ? pair->count : 0;
+    return (together + context.followers * alone) / (context.count + context.followers);
 }
 
 double SyllableModel::WordCost(std::u16string_view word) const {
@@ -65,11 +88,11 @@ double SyllableModel::WordCost(std::u16string_view word) const {
 }
 
 const SyllableModel& KoreanWords() {
-    static const SyllableModel model(kKoreanTables, 11172);  // every modern syllable
+    static const SyllableModel model(kKoreanCounts, 11172);  // every modern syllable
     return model;
 }
 
 const SyllableModel& ChineseWords() {
-    static const SyllableModel model(kChineseTables, 30000);  // about the ideographs GBK holds
+    static const SyllableModel model(kChineseCounts, 30000);  // about the ideographs GBK holds
     return model;
 }

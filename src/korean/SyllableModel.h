@@ -21,17 +21,15 @@ struct SyllablePair {
     uint32_t pair;  // first << 16 | second; second 0: the end of a word
     uint32_t count;
 };
-struct SyllableTables {
-    const SyllableCount* unigrams;
-    size_t unigramCount;
-    const SyllableContext* contexts;
-    size_t contextCount;
-    const SyllablePair* pairs;
-    size_t pairCount;
+// The counts as syllable_model_gen writes them: numbers of four bytes, least
+// significant first: how many of each kind of row, then the rows in order.
+struct SyllableCounts {
+    const char* bytes;
+    size_t size;
 };
 
-extern const SyllableTables kKoreanTables;
-extern const SyllableTables kChineseTables;
+extern const SyllableCounts kKoreanCounts;
+extern const SyllableCounts kChineseCounts;
 
 // A bigram model of words with Witten-Bell smoothing: each syllable's
 // likelihood after the one before, mixed with its likelihood alone, so that
@@ -39,7 +37,7 @@ extern const SyllableTables kChineseTables;
 class SyllableModel {
   public:
     // `alphabet`: how many syllables the language could use, for those never seen.
-    SyllableModel(const SyllableTables& tables, int alphabet);
+    SyllableModel(const SyllableCounts& counts, int alphabet);
 
     // How unlikely the word is, in nats (-ln of its likelihood), from its start
     // to its end.
@@ -49,12 +47,12 @@ class SyllableModel {
     double Likelihood(char16_t previous, char16_t next) const;
     double AloneLikelihood(char16_t next) const;
 
-    const SyllableTables& m_tables;
     // Each syllable's count and context, looked up by its code: a name's
-    // every character asks for them.
+    // every character asks for them. A context with no followers is none.
     std::vector<uint32_t> m_counts = std::vector<uint32_t>(0x10000);
-    std::vector<const SyllableContext*> m_contexts = std::vector<const SyllableContext*>(0x10000);
-    double m_total = 0;  // all unigram counts
+    std::vector<SyllableContext> m_contexts = std::vector<SyllableContext>(0x10000);
+    std::vector<SyllablePair> m_pairs;  // by pair, for a binary search
+    double m_total = 0;                 // all unigram counts
     double m_endShare = 0;
     int m_alphabet;
 };

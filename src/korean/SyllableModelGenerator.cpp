@@ -1,6 +1,6 @@
 // Run at build time: counts which syllables (or Chinese characters) words use
 // and which follow which, from Debian's word lists, and writes them out as C++
-// tables for SyllableModel. Every tenth line of each list is left out, so that
+// strings of bytes for SyllableModel. Every tenth line of each list is left out, so that
 // tests can measure the model on words it never saw.
 //   syllable_model_gen OUT.cpp korean LIST... -- chinese LIST...
 // A list is read by its name: hunspell's .dic (word/flags), libhangul's
@@ -141,20 +141,42 @@ Counts CountWords(const std::vector<std::string>& paths, bool (*wanted)(char32_t
     return counts;
 }
 
+// Each number as four bytes, least significant first.
+void Put(std::string& bytes, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(char(value >> shift & 0xFF));
+}
+
+// The counts as one string of bytes (the layout SyllableModel reads): a
+// compiler reads a long string in moments, where a table of a quarter of a
+// million rows took half a minute under the sanitizers.
 void Write(std::ofstream& out, const std::string& name, const Counts& counts) {
-    out << "const SyllableCount k" << name << "Unigrams[] = {\n";
-    for (auto [c, n] : counts.unigrams)
-        out << "{" << unsigned(c) << "," << n << "},\n";
-    out << "};\nconst SyllableContext k" << name << "Contexts[] = {\n";
-    for (auto [c, n] : counts.contexts)
-        out << "{" << unsigned(c) << "," << n << "," << counts.contextTypes.at(c) << "},\n";
-    out << "};\nconst SyllablePair k" << name << "Pairs[] = {\n";
-    for (auto [pair, n] : counts.bigrams)
-        out << "{" << pair << "u," << n << "},\n";
-    out << "};\n";
-    out << "extern const SyllableTables k" << name << "Tables = {k" << name
-        << "Unigrams, std::size(k" << name << "Unigrams), k" << name << "Contexts, std::size(k"
-        << name << "Contexts), k" << name << "Pairs, std::size(k" << name << "Pairs)};\n";
+    std::string bytes;
+    Put(bytes, uint32_t(counts.unigrams.size()));
+    Put(bytes, uint32_t(counts.contexts.size()));
+    Put(bytes, uint32_t(counts.bigrams.size()));
+    for (auto [c, n] : counts.unigrams) {
+        Put(bytes, c);
+        Put(bytes, n);
+    }
+    for (auto [c, n] : counts.contexts) {
+        Put(bytes, c);
+        Put(bytes, n);
+        Put(bytes, counts.contextTypes.at(c));
+    }
+    for (auto [pair, n] : counts.bigrams) {
+        Put(bytes, pair);
+        Put(bytes, n);
+    }
+    out << "extern const SyllableCounts k" << name << "Counts = {\n";
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 32 == 0)
+            out << (i ? "\"\n\"" : "\"");
+        const unsigned char byte = bytes[i];
+        out << "\\x" << kHex[byte >> 4] << kHex[byte & 0xF];
+    }
+    out << "\",\n" << bytes.size() << "};\n";
 }
 
 }  // namespace
@@ -177,7 +199,7 @@ int main(int argc, char* argv[]) {
     }
     std::ofstream out(argv[1]);
     out << "// Made by syllable_model_gen from Debian's word lists; do not edit.\n"
-           "#include <iterator>\n\n#include \"SyllableModel.h\"\n\n";
+           "#include \"SyllableModel.h\"\n\n";
     const Counts koreanCounts = CountWords(korean, IsHangul);
     const Counts chineseCounts = CountWords(chinese, IsHanzi);
     Write(out, "Korean", koreanCounts);
