@@ -53,11 +53,11 @@ TEST(BrokenHangulOnRealWords, ChineseJapaneseAndCyrillicNamesGetNoProposal) {
                           << " proposed\n";
                 EXPECT_GE(count.tried, kWordsPerList / 2) << corpus.list.what;
                 // Chinese words whose bytes are also Korean words (搬去 in GBK is
-                // 결혼) cannot be told apart: a few in a thousand names, more where
-                // the name is one character.
+                // 결혼, 拌 is 계) cannot be told apart: one or two in a thousand
+                // names, more where the name is one rare character.
                 const bool chinese = QByteArray(corpus.list.what).startsWith("Chinese");
                 const int allowed =
-                    kind == NameKind::SingleWords ? count.tried * 3 / 200 : count.tried / 200;
+                    kind == NameKind::SingleWords ? count.tried / 100 : count.tried / 450;
                 EXPECT_LE(count.proposals.size(), chinese ? allowed : 0)
                     << corpus.list.what << " in " << corpus.codePage << ", " << breakage.what
                     << ":\n"
@@ -70,15 +70,25 @@ TEST(BrokenHangulOnRealWords, ChineseJapaneseAndCyrillicNamesGetNoProposal) {
 // Korean words the tables never saw, broken the three ways: a miss leaves the
 // name for the user; a wrong name would be worse, and there is none.
 TEST(BrokenHangulOnRealWords, KoreanNamesBrokenEveryWayComeBack) {
+    // A little below what each list's sample gives: a one-syllable word reads
+    // as one Chinese character just as well, and libhangul's readings are
+    // Sino-Korean words, closest to Chinese.
     struct Floor {
+        const char* package;
         NameKind kind;
         double percent;
     };
-    // A one-syllable word reads as one Chinese character just as well.
-    const Floor floors[] = {{NameKind::SingleWords, 94.0}, {NameKind::OneToThreeWords, 97.5}};
+    const Floor floors[] = {{"hunspell-ko", NameKind::SingleWords, 95.0},
+                            {"hunspell-ko", NameKind::OneToThreeWords, 99.0},
+                            {"libhangul-data", NameKind::SingleWords, 90.0},
+                            {"libhangul-data", NameKind::OneToThreeWords, 96.5}};
+    int measured = 0;
     for (const WordList& list : KoreanLists()) {
         const QStringList words = WordsOf(list);
         for (const Floor& floor : floors) {
+            if (QByteArray(floor.package) != list.package)
+                continue;
+            ++measured;
             const QStringList names = FileNames(words, floor.kind);
             for (const Breakage& breakage : kBroken) {
                 const KoreanCount count = CountMended(names, breakage);
@@ -92,6 +102,7 @@ TEST(BrokenHangulOnRealWords, KoreanNamesBrokenEveryWayComeBack) {
             }
         }
     }
+    EXPECT_EQ(measured, int(std::size(floors)));
 }
 
 }  // namespace
