@@ -26,7 +26,7 @@ bench:
 	  ./build/bench/bench/morvantix_bench && ./build/bench/bench/morvantix_journal_bench && \
 	  ./build/bench/bench/morvantix_marks_bench && ./build/bench/bench/morvantix_korean_bench && \
 	  ./build/bench/bench/morvantix_metadata_bench && ./build/bench/bench/morvantix_share_bench && \
-	  ./build/bench/bench/morvantix_numbering_bench; \
+	  ./build/bench/bench/morvantix_numbering_bench && ./build/bench/bench/morvantix_broken_hangul_bench; \
 	  status=$$?; rm -rf "$$state"; exit $$status
 
 # Each fuzzer runs FUZZ_SECONDS (default 60) on its corpus; new finds join the corpus.

@@ -5,6 +5,8 @@ set -euo pipefail
 
 want=(g++ cmake ninja-build make pkg-config qt6-base-dev libicu-dev zlib1g-dev libqt6svg6 qt6-translations-l10n
       fonts-nanum adwaita-icon-theme shared-mime-info libhangul-data
+      # Word lists the build counts Korean and Chinese syllables from (깨진 한글 이름 고치기).
+      hunspell-ko rime-data-pinyin-simp rime-data-luna-pinyin
       # What files hold: photos (Exiv2), audio (TagLib), video (FFmpeg's libavformat).
       libexiv2-dev libtag1-dev libavformat-dev libavcodec-dev libavutil-dev
       libexiv2-27 libtag1v5 libavformat59 libavcodec59 libavutil57)
@@ -12,7 +14,9 @@ case "${1:-run}" in
   # Word lists: European names that 깨진 한글 이름 고치기 must leave alone.
   test) want+=(libgtest-dev fusefat dosfstools desktop-file-utils appstream dpkg-dev libfuse-dev
                wfrench wngerman wspanish wportuguese witalian wpolish wnorwegian wswedish
-               wdanish wdutch wcatalan) ;;
+               wdanish wdutch wcatalan
+               # Chinese, Japanese and Cyrillic names it must leave alone too.
+               skkdic hunspell-ru hunspell-cs) ;;
   # Debian's packaging tools, and the checks a package passes.
   deb) want+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils groff-base) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;

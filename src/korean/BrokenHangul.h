@@ -13,10 +13,10 @@
 // decoded as CP949; a name with characters outside ASCII is encoded back to
 // CP437 and to Latin-1 and each decoded as CP949. A reading counts only when
 // it decodes without a fault to Hangul, ASCII and ordinary punctuation, with
-// at least one Hangul syllable. The readings are then weighed: syllables
-// outside KS X 1001 (rare in real Korean text) and Hangul glued to Latin
-// letters speak against a reading; accented letters where European words
-// have them speak for the name as it stands, symbols, controls and runs of
-// odd characters against it. The likeliest reading wins, and only by a
-// clear margin over the name as it stands.
+// at least one Hangul syllable. It is then weighed (ReadingCosts) by how
+// Korean words string their syllables together, learned from Debian's word
+// lists: it must be clearly likelier than the name as it stands, and
+// likelier than the same bytes read as GBK, Big5, Shift-JIS or a DOS or
+// Windows page of Europe, where a Chinese, Japanese or Cyrillic name that
+// happens to decode as CP949 reads as what it is.
 std::optional<QString> MendBrokenHangul(const QString& name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BrokenHangul.h"
 #include "CodePages.h"
 #include "Hanja.h"
@@ -102,6 +104,12 @@ TEST(BrokenHangul, TheLikelierReadingWinsAndPlainEuropeanNamesStay) {
         {"É.txt", nullptr},
         {"À bientôt.odt", nullptr},
         {"Çà et là.txt", nullptr},
+        // Each decodes to one KS X 1001 syllable that Korean words hardly use.
+        {"Çà", nullptr},
+        {"ÇÀ", nullptr},
+        {"¿Él?", nullptr},
+        {"ÄÄNESTÄÄ", nullptr},
+        {"Àà", nullptr},
         {"³.txt", nullptr},
         {"Café ½.txt", nullptr},
         // Both readings decode: CP437 gives 쵒믾 (rare), Latin-1 gives 수틀.
@@ -121,6 +129,34 @@ TEST(BrokenHangul, TheLikelierReadingWinsAndPlainEuropeanNamesStay) {
     // Western Windows bytes of a European name are no Korean either.
     EXPECT_EQ(MendBrokenHangul(DecodeNativePath("No\xEBl.txt")), std::nullopt);
     EXPECT_EQ(MendBrokenHangul(DecodeNativePath("\x8Cuvre.txt")), std::nullopt);  // Œuvre
+}
+
+// Names from a Chinese, Japanese or Cyrillic Windows or DOS whose bytes also
+// decode as CP949: the other reading is the likelier, so nothing is proposed,
+// whether the bytes are raw or were read as Latin-1.
+TEST(BrokenHangul, NamesFromOtherCodePagesStay) {
+    struct Case {
+        const char* name;
+        const char* codePage;
+    };
+    const Case cases[] = {
+        {"报告", "GBK"},                                  // 괩멩
+        {"年度报告.xlsx", "GBK"},                         // 쾨똑괩멩
+        {"請求書", "Shift_JIS"},                          // 맾땫룕
+        {"請求書.pdf", "Big5"},   {"ｶﾀｶﾅ", "Shift_JIS"},  // 뗌뗘
+        {"Мама", "ibm-866"},                              // 뙛쵟
+        {"Žádost", "ibm-852"},                            // 쬊dost
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = Encode(c.codePage, U(c.name));
+        const QString asCp949 = Decode("windows-949", bytes);
+        ASSERT_TRUE(std::any_of(asCp949.begin(), asCp949.end(),
+                                [](QChar ch) { return IsHangulSyllable(ch.unicode()); }))
+            << c.name << ": these bytes must read as Hangul for the case to matter";
+        EXPECT_EQ(MendBrokenHangul(DecodeNativePath(bytes)), std::nullopt) << c.name << " raw";
+        EXPECT_EQ(MendBrokenHangul(QString::fromLatin1(bytes)), std::nullopt)
+            << c.name << " read as Latin-1";
+    }
 }
 
 TEST(Jamo, LooseJamoJoinIntoSyllables) {

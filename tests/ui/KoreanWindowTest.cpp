@@ -41,7 +41,9 @@ struct UnpackedFolder {
         Add("\xC8\xB8\xC0\xC7\xB7\xCF.hwp", U("회의록.hwp"));
         Add(U("╚╕└╟╖╧ 2.hwp").toUtf8(), U("회의록 2.hwp"));
         Add(U("È¸ÀÇ·Ï 3.hwp").toUtf8(), U("회의록 3.hwp"));
-        Add("\x8C\x63\xB9\xE6.txt", U("똠방.txt"));
+        // 똠 is one of the syllables only the Unified Hangul Code holds.
+        Add("\x8C\x63\xB9\xE6\xB0\xA2\xC7\xCF (\xC3\xD6\xC1\xBE)\xA1\xA4v2.txt",
+            U("똠방각하 (최종)·v2.txt"));
         Add(U("ㅂㅗㄱㅗㅅㅓ.pdf").toUtf8(), U("보고서.pdf"));
         Add(U("大韓民國 地圖.png").toUtf8(), U("대한민국 지도.png"));
     }
@@ -78,8 +80,8 @@ TEST(KoreanNamesInWindow, AnUnpackedFolderGetsItsHangulNamesOnDisk) {
     window.OnCommand(ID_COMPOSE_NFC);
     window.OnCommand(ID_HANJA_TO_HANGUL);
     Apply(window, prompts);
-    for (const char* name : {"회의록.hwp", "회의록 2.hwp", "회의록 3.hwp", "똠방.txt", "보고서.pdf",
-                             "대한민국 지도.png"})
+    for (const char* name : {"회의록.hwp", "회의록 2.hwp", "회의록 3.hwp", "똠방각하 (최종)·v2.txt",
+                             "보고서.pdf", "대한민국 지도.png"})
         EXPECT_TRUE(folder.OpensAs(U(name))) << name;
 
     // And on to Latin letters for someone abroad.
@@ -87,7 +89,7 @@ TEST(KoreanNamesInWindow, AnUnpackedFolderGetsItsHangulNamesOnDisk) {
     window.OnCommand(ID_ROMANIZE);
     EXPECT_EQ(SortedNames(window),
               QStringList({"Bogoseo.pdf", "Daehanminguk Jido.png", "Hoeuirok 2.hwp",
-                           "Hoeuirok 3.hwp", "Hoeuirok.hwp", "Ttombang.txt"}));
+                           "Hoeuirok 3.hwp", "Hoeuirok.hwp", "Ttombanggakha (Choejong)·v2.txt"}));
     Apply(window, prompts);
     EXPECT_EQ(folder.dir.Read("Daehanminguk Jido.png"), U("대한민국 지도.png").toUtf8());
     EXPECT_EQ(folder.dir.Snapshot().size(), 6u);
