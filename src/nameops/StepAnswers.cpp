@@ -1,13 +1,10 @@
 #include "StepAnswers.h"
 
 #include <QRegularExpression>
-#include <climits>
-#include <cstdlib>
 
 #include "FileSystem.h"
 #include "MessageName.h"
 #include "NameOps.h"
-#include "NativePath.h"
 #include "NumberInput.h"
 #include "PathPieces.h"
 #include "Progress.h"
@@ -32,13 +29,13 @@ std::optional<QString> FolderAnswerProblem(FileSystem& fs, const QString& folder
             .arg(MessageName(folder));
     // Moves open every folder on the way without following links: a path
     // through one would fail every row at the apply.
-    char real[PATH_MAX];
-    if (!text.isEmpty() && ::realpath(EncodeNativePath(text).constData(), real) &&
-        DecodeNativePath(QByteArrayView(real)) != text)
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const QString real = fs.ResolveFolderPart(text); real != text)
         return QStringLiteral(
                    "옮길 폴더의 경로에 심볼릭 링크가 있습니다. 실제 경로를 지정해 "
                    "주십시오: %1")
-            .arg(MessageName(DecodeNativePath(QByteArrayView(real))));
+            .arg(MessageName(real));
     return std::nullopt;
 }
 

@@ -36,6 +36,5 @@ void RemoveOwnFile(const QString& path) {
 }
 
 void RenameOwnFile(const QString& from, const QString& to) {
-    ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING);
+    ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
