@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves
+.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves windows-smoke
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -56,8 +56,14 @@ test-deb: deb
 windows-deps:
 	@scripts/windows-deps.sh
 
+# morvantix-cli.exe and morvantix.exe, cross-built into build/windows.
 windows: windows-deps
-	@echo "make windows: the libraries are ready; the Windows programs, zip and installer are not built yet."
+	@scripts/windows-build.sh
+	@echo "make windows: the programs are built; the zip and installer are not made yet."
+
+# morvantix-cli.exe under wine64: its usage, a rename of Korean names and its undo.
+windows-smoke: windows-deps
+	@scripts/windows-smoke.sh
 
 # Links every Windows library into one small program and runs it under wine64.
 windows-probe: windows-deps
