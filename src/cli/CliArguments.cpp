@@ -27,10 +27,7 @@ constexpr CaseName kCaseNames[] = {
 
 class Reader {
   public:
-    Reader(int argc, char** argv) {
-        for (int i = 1; i < argc; ++i)
-            m_args.push_back(DecodeNativePath(QByteArrayView(argv[i])));
-    }
+    explicit Reader(QStringList args) : m_args(std::move(args)) {}
     bool AtEnd() const { return m_next >= m_args.size(); }
     QString Next() { return m_args[m_next++]; }
     bool NextIs(const QString& text) const { return !AtEnd() && m_args[m_next] == text; }
@@ -252,8 +249,15 @@ bool ReadOperation(CliArguments& args, Reader& reader, const QString& option) {
 }  // namespace
 
 CliArguments ParseArguments(int argc, char** argv) {
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given.push_back(DecodeNativePath(QByteArrayView(argv[i])));
+    return ParseArguments(given);
+}
+
+CliArguments ParseArguments(const QStringList& given) {
     CliArguments args;
-    Reader reader(argc, argv);
+    Reader reader(given);
     bool onlyPaths = false;
     if (reader.NextIs(QStringLiteral("undo")) || reader.NextIs(QStringLiteral("history"))) {
         args.mode = reader.Next() == QLatin1String("undo") ? CliArguments::Mode::Undo

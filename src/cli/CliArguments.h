@@ -26,6 +26,8 @@ struct CliArguments {
 
 // Reads argv as the system gave it: texts keep their bytes (see NativePath.h).
 CliArguments ParseArguments(int argc, char** argv);
+// The same for the arguments after the program's name, as text.
+CliArguments ParseArguments(const QStringList& args);
 
 // The text of --help.
 QString UsageText();

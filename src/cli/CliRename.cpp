@@ -35,10 +35,11 @@ class NoClipboard : public Clipboard {
 };
 
 // The path from the root; "." and ".." are worked out where the paths are added.
-QString Absolute(const QString& path, const QString& cwd) {
-    return path.startsWith(kPathSeparator) ? path
-           : cwd.endsWith(kPathSeparator)  ? cwd + path
-                                           : cwd + kPathSeparator + path;
+QString Absolute(const QString& typed, const QString& cwd) {
+    const QString path = PathInProgramForm(typed);
+    return IsWholePath(path)              ? path
+           : cwd.endsWith(kPathSeparator) ? cwd + path
+                                          : cwd + kPathSeparator + path;
 }
 
 // Every path given made absolute. Whether each names something is found out

@@ -9,6 +9,8 @@
 #include "CliPrompts.h"
 #include "CliRename.h"
 #include "MessageName.h"
+#include "ProgramArguments.h"
+#include "StandardStreams.h"
 #include "Version.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +18,8 @@ int main(int argc, char** argv) {
     // Names in messages are escaped as the rows' names are, whichever layer
     // builds the message.
     SetMessageNameStyle(TerminalNameInMessage);
-    const CliArguments args = ParseArguments(argc, argv);
+    ConsoleTakesUtf8();
+    const CliArguments args = ParseArguments(ProgramArguments(argc, argv));
     if (args.mode == CliArguments::Mode::Help) {
         std::fputs(UsageText().toUtf8().constData(), stdout);
         return kDone;

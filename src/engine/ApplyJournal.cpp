@@ -27,7 +27,7 @@ bool ApplyJournal::Begin(const std::vector<RenameStep>& steps) {
     // would take back the wrong items, or none. Nothing moves without it.
     for (const RenameStep& step : steps)
         for (const QString* path : {&step.from, &step.to})
-            if (!path->startsWith(kPathSeparator)) {
+            if (!IsWholePath(*path)) {
                 m_problem = QStringLiteral(
                                 "전체 경로가 아닌 경로는 되돌릴 수 있게 기록할 수 "
                                 "없습니다: %1")

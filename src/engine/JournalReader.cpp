@@ -3,6 +3,7 @@
 #include "JournalCoding.h"
 #include "JournalFormat.h"
 #include "NativePath.h"
+#include "PathPieces.h"
 
 using namespace journal;
 
@@ -286,10 +287,10 @@ class Reader {
     // A folder's whole path.
     static bool GetFolderPath(Cursor& c, QString* path) {
         QByteArrayView bytes;
-        if (!c.GetSized(&bytes) || !bytes.startsWith('/') || bytes.endsWith('/'))
+        if (!c.GetSized(&bytes) || bytes.endsWith('/'))
             return false;
         *path = DecodeNativePath(bytes.toByteArray());
-        return true;
+        return IsWholePath(*path);
     }
     bool FolderIntent(Cursor& c) {
         JournalFolder folder;

@@ -8,10 +8,11 @@ namespace {
 
 // Paths are taken as given, less trailing separators; relative paths name
 // nothing the user can see in the list and are left out.
-QString NormalizedPath(QString path) {
+QString NormalizedPath(const QString& given) {
+    QString path = PathInProgramForm(given);
     while (path.size() > 1 && path.endsWith(kPathSeparator))
         path.chop(1);
-    return path.startsWith(kPathSeparator) ? path : QString();
+    return IsWholePath(path) ? path : QString();
 }
 
 // The last part of a path, less trailing separators.
@@ -50,8 +51,9 @@ std::optional<GivenItem> FindGivenLine(Workspace& ws, QString line, const PathLi
                                        QString* reason) {
     if (!rules.exact && line.endsWith(u'\r'))
         line.chop(1);
-    const auto placed = [&](const QString& text) {
-        if (text.startsWith(kPathSeparator) || rules.relativeTo.isEmpty() || text.isEmpty())
+    const auto placed = [&](const QString& typed) {
+        const QString text = PathInProgramForm(typed);
+        if (IsWholePath(text) || rules.relativeTo.isEmpty() || text.isEmpty())
             return text;
         return rules.relativeTo.endsWith(kPathSeparator) ? rules.relativeTo + text
                                                          : rules.relativeTo + kPathSeparator + text;

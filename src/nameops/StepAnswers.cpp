@@ -13,7 +13,7 @@
 std::optional<QString> FolderAnswerProblem(FileSystem& fs, const QString& folder) {
     if (folder.isEmpty())
         return QStringLiteral("옮길 폴더가 지정되지 않았습니다.");
-    if (!folder.startsWith(kPathSeparator))
+    if (!IsWholePath(folder))
         return QStringLiteral("옮길 폴더는 '/'로 시작하는 전체 경로로 지정해 주십시오: %1")
             .arg(MessageName(folder));
     const QString text = FolderText(folder);

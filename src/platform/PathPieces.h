@@ -16,6 +16,13 @@ inline qsizetype LastSeparatorAt(QStringView path) {
             return at - begin;
     return -1;
 }
+// A path as a user or another program typed it, in the program's form: on
+// Windows each '\' becomes '/' (no name may hold either); on Linux, where
+// '\' is a name's own character, the text as it is.
+QString PathInProgramForm(QString typed);
+// Whether the path is whole, from a root: "/a" on Linux; "C:/a" or
+// "//server/share/a" on Windows. The rest are relative to some folder.
+bool IsWholePath(QStringView path);
 // The text before the last separator; empty when there is none.
 QString PathFolder(const QString& text);
 // The last component; without its extension unless wholeName.

@@ -8,7 +8,12 @@
 // reason in `*error` (as ReadSome gives it, RegularFile.h).
 qint64 ReadStandardInput(char* buffer, qint64 size, int* error);
 
-// Whether standard error is a terminal, where a progress line may be redrawn.
+// Makes a console show the UTF-8 the program writes (Windows' console reads
+// its own code page otherwise); Linux terminals take the bytes as they are.
+void ConsoleTakesUtf8();
+
+// Whether standard error is a terminal, where a progress line may be redrawn
+// with escape codes (on Windows: a console that was able to take them).
 bool StandardErrorIsTerminal();
 
 // Whether standard output goes to the null device (`> /dev/null`, `> NUL`),

@@ -1,4 +1,5 @@
 #include "NativePath.h"
+#include "PathPieces.h"
 
 namespace {
 
@@ -179,4 +180,12 @@ QString DisplayPath(const QString& text) {
         if (IsRaw(c.unicode()))
             c = QChar(0xFFFD);
     return shown;
+}
+
+bool IsWholePath(QStringView path) {
+    return path.startsWith(u'/');
+}
+
+QString PathInProgramForm(QString typed) {
+    return typed;
 }

@@ -9,6 +9,8 @@ qint64 ReadStandardInput(char* buffer, qint64 size, int* error) {
     return ReadSome(STDIN_FILENO, buffer, size, error);
 }
 
+void ConsoleTakesUtf8() {}
+
 bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }

@@ -20,9 +20,18 @@ qint64 ReadStandardInput(char* buffer, qint64 size, int* error) {
     return -1;
 }
 
+void ConsoleTakesUtf8() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
 bool StandardErrorIsTerminal() {
+    // The progress line is redrawn with escape codes, which an older console
+    // prints as they are: it is a terminal only once it takes them.
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;
-    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+    return ::GetConsoleMode(error, &mode) != 0 &&
+           ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+            ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
 }
 
 bool StandardOutputDiscarded() {

@@ -1,4 +1,5 @@
 #include "NativePath.h"
+#include "PathPieces.h"
 
 // Windows names are UTF-16 units, and a QString holds them exactly as they
 // are, unpaired surrogates too: the text is the name. The bytes, where the
@@ -139,4 +140,19 @@ QString DisplayPath(const QString& text) {
         if (IsUnpaired(text, i))
             shown[i] = QChar(QChar::ReplacementCharacter);
     return shown;
+}
+
+bool IsWholePath(QStringView path) {
+    // A drive's "C:/…", or a share's "//server/share…". "C:a" and "/a" depend
+    // on the drive's or the process's folder, so they are not whole.
+    const auto letter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (path.size() >= 3 && letter(path[0].unicode()) && path[1] == u':' && path[2] == u'/')
+        return true;
+    return path.size() >= 3 && path.startsWith(u"//") && path[2] != u'/';
+}
+
+QString PathInProgramForm(QString typed) {
+    return typed.replace(u'\\', kPathSeparator);
 }
