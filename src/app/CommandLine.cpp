@@ -2,13 +2,21 @@
 
 #include "FileUri.h"
 #include "NativePath.h"
+#include "PathPieces.h"
 
 QByteArray ResolveAgainst(const QByteArray& folder, const QByteArray& path) {
-    if (path.startsWith('/'))
+    if (IsWholePath(DecodeNativePath(path)))
         return path;
-    if (!folder.startsWith('/'))
+    const QString folderText = DecodeNativePath(folder);
+    const qsizetype rootSize = WholePathRootSize(folderText);
+    if (rootSize == 0)
         return {};
-    QList<QByteArray> steps = folder.split('/');
+    // The root ("/", "C:/", "//server/share/") stays; the steps after it climb.
+    QByteArray root = EncodeNativePath(folderText.left(rootSize));
+    const qsizetype stepsFrom = root.size();
+    if (!root.endsWith('/'))
+        root += '/';
+    QList<QByteArray> steps = folder.mid(stepsFrom).split('/');
     steps.removeAll(QByteArray());
     bool leading = true;  // ".." climbs only while no step of `path` is taken yet
     for (const QByteArray& step : path.split('/')) {
@@ -22,7 +30,7 @@ QByteArray ResolveAgainst(const QByteArray& folder, const QByteArray& path) {
         leading = false;
         steps.push_back(step);
     }
-    return '/' + steps.join('/');
+    return root + steps.join('/');
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "CommandLine.h"
 #include "MainDialog.h"
 #include "NativePath.h"
+#include "PathPieces.h"
+#include "ProgramArguments.h"
 #include "QtTranslations.h"
 #include "Version.h"
 #include "WindowSettings.h"
@@ -25,10 +27,12 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The platform's bytes of each argument (Windows' from its UTF-16 command
+    // line), a path's separators in the program's form.
     const auto arguments = [&] {
         QList<QByteArray> args;
-        for (int i = 1; i < argc; ++i)
-            args.push_back(QByteArray(argv[i]));
+        for (const QString& arg : ProgramArguments(argc, argv))
+            args.push_back(EncodeNativePath(PathInProgramForm(arg)));
         return args;
     };
     switch (ParseCommandLine(arguments(), {}).action) {

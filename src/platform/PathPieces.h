@@ -20,9 +20,14 @@ inline qsizetype LastSeparatorAt(QStringView path) {
 // Windows each '\' becomes '/' (no name may hold either); on Linux, where
 // '\' is a name's own character, the text as it is.
 QString PathInProgramForm(QString typed);
-// Whether the path is whole, from a root: "/a" on Linux; "C:/a" or
-// "//server/share/a" on Windows. The rest are relative to some folder.
-bool IsWholePath(QStringView path);
+// The size of a whole path's root, which ".." never climbs above: 1 for "/"
+// on Linux; "C:/" or "//server/share/" on Windows (the share's separator
+// counted when there is one). 0 for a path relative to some folder ("C:a" and
+// "/a" are relative on Windows: to a drive's or the process's folder).
+qsizetype WholePathRootSize(QStringView path);
+inline bool IsWholePath(QStringView path) {
+    return WholePathRootSize(path) > 0;
+}
 // The text before the last separator; empty when there is none.
 QString PathFolder(const QString& text);
 // The last component; without its extension unless wholeName.

@@ -182,8 +182,8 @@ QString DisplayPath(const QString& text) {
     return shown;
 }
 
-bool IsWholePath(QStringView path) {
-    return path.startsWith(u'/');
+qsizetype WholePathRootSize(QStringView path) {
+    return path.startsWith(u'/') ? 1 : 0;
 }
 
 QString PathInProgramForm(QString typed) {

@@ -142,15 +142,19 @@ QString DisplayPath(const QString& text) {
     return shown;
 }
 
-bool IsWholePath(QStringView path) {
-    // A drive's "C:/…", or a share's "//server/share…". "C:a" and "/a" depend
-    // on the drive's or the process's folder, so they are not whole.
+qsizetype WholePathRootSize(QStringView path) {
     const auto letter = [](char16_t c) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     };
     if (path.size() >= 3 && letter(path[0].unicode()) && path[1] == u':' && path[2] == u'/')
-        return true;
-    return path.size() >= 3 && path.startsWith(u"//") && path[2] != u'/';
+        return 3;
+    if (!path.startsWith(u"//"))
+        return 0;
+    const qsizetype serverEnd = path.indexOf(u'/', 2);
+    if (serverEnd <= 2 || serverEnd + 1 >= path.size() || path[serverEnd + 1] == u'/')
+        return 0;  // no server, or no share
+    const qsizetype shareEnd = path.indexOf(u'/', serverEnd + 1);
+    return shareEnd < 0 ? path.size() : shareEnd + 1;
 }
 
 QString PathInProgramForm(QString typed) {
