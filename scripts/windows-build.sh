@@ -17,11 +17,12 @@ targets=("$@")
 
 mkdir -p "$out"
 log="$out/build.log"
+: >"$log"  # this run's messages only
 if [ ! -f "$out/build.ninja" ]; then
   echo "Configuring build/windows (log: $log)"
   if ! nice -n 19 cmake -S "$root" -B "$out" -G Ninja \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64-toolchain.cmake" \
-      -DWIN_DEPS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DMORVANTIX_TESTS=OFF >"$log" 2>&1; then
+      -DWIN_DEPS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DMORVANTIX_TESTS=OFF >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
     rm -f "$out/build.ninja"
     echo "build/windows did not configure (log: $log)" >&2

@@ -7,8 +7,10 @@
 bool InstallQtKorean() {
     // Lives as long as the application, which keeps using it.
     auto* translator = new QTranslator(QCoreApplication::instance());
+    // Qt's installed translations, else the copy a static build carries inside.
     if (!translator->load(QStringLiteral("qtbase_ko"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        !translator->load(QStringLiteral("qtbase_ko"), QStringLiteral(":/qt-translations"))) {
         delete translator;
         return false;
     }

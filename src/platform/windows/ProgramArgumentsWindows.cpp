@@ -1,7 +1,8 @@
 #include "ProgramArguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 QStringList ProgramArguments(int, char**) {
     int count = 0;
