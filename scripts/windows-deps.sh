@@ -29,7 +29,10 @@ packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools 
           cmake ninja-build make pkg-config patch python3 qt6-base-dev-tools qt6-base-dev
           qt6-translations-l10n googletest)
 
-toolchain="$root/cmake/mingw64-toolchain.cmake"
+# The libraries' build folders remember the toolchain file by its path, and
+# a later CMake re-run (Qt's install) reads it again: keep a copy inside the
+# cache, so a checkout that has since moved or gone cannot break the cache.
+toolchain="$cache/mingw64-toolchain.cmake"
 host=x86_64-w64-mingw32
 jobs=2
 src="$cache/src"
@@ -45,6 +48,7 @@ if ! flock -n 9; then
   echo "Another windows-deps run is building in $cache; wait for it to end." >&2
   exit 1
 fi
+cp "$root/cmake/mingw64-toolchain.cmake" "$toolchain"
 
 start=$(date +%s)
 step_number=0
