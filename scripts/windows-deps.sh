@@ -315,12 +315,13 @@ step_qtbase() {
   # Debian's source drops the tablet header the Windows plugin includes:
   # tablet events off. ICU for the code pages QStringDecoder opens by name.
   # Windows draws text itself (no FreeType); no OpenGL, no module or text
-  # format the program does not use.
+  # format the program does not use. Network only for QLocalSocket: the
+  # Explorer verb's instances hand their items to one window.
   cmake_configure "$src/qt6-base-6.4.2+dfsg" "$dir" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_icu=ON -DFEATURE_system_zlib=ON \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=ON -DFEATURE_ssl=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DINPUT_opengl=no -DFEATURE_freetype=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF \
     -DFEATURE_textodfwriter=OFF
