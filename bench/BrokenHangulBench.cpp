@@ -1,12 +1,17 @@
 // 깨진 한글 이름 고치기 on every word of Debian's lists, held out of its tables
 // and of its tuning: the table of proposals for names that are not Korean and
 // of Korean names mended, and the cost of one name.
-//   morvantix_broken_hangul_bench [tuning]
-// With "tuning", the half of the lines the weights were tuned on.
+// Beside each count, how many of the names are ambiguous (AmbiguousNames):
+// real words in both readings, which no weighing can tell apart.
+//   morvantix_broken_hangul_bench [tuning] [examples N]
+// With "tuning", the half of the lines the weights were tuned on; "examples"
+// lists up to N proposals and misses of each set (3 by default).
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "AmbiguousNames.h"
 #include "BenchMeasure.h"
 #include "BrokenHangul.h"
 #include "NativePath.h"
@@ -18,6 +23,30 @@ namespace {
 // in a thousand, in about a minute.
 constexpr int kAll = 4000;
 
+int g_examples = 3;
+
+const AmbiguousNames& Ambiguity() {
+    static const AmbiguousNames ambiguity;
+    return ambiguity;
+}
+
+// The names whose bytes in the code page are words both ways: for a foreign
+// name (a word of its own list) its CP949 reading; for a Korean name its
+// Chinese or Japanese reading.
+int CountAmbiguous(const QStringList& names, const char* codePage, bool korean) {
+    int ambiguous = 0;
+    for (const QString& name : names)
+        if (std::optional<QByteArray> bytes = EncodeStrictly(codePage, name))
+            ambiguous += korean ? Ambiguity().ReadsAsChineseOrJapaneseWords(*bytes)
+                                : Ambiguity().ReadsAsKoreanWords(*bytes);
+    return ambiguous;
+}
+
+QString Tagged(const QString& line, const QString& name, const char* codePage, bool korean) {
+    return CountAmbiguous({name}, codePage, korean) ? line + QStringLiteral("  [both words]")
+                                                    : line;
+}
+
 const char* KindName(NameKind kind) {
     return kind == NameKind::SingleWords ? "single words" : "names of 1-3 words";
 }
@@ -27,14 +56,19 @@ void PrintForeign(const ForeignCorpus& corpus, const Breakage* breakages, int br
     const QStringList words = SampleWords(corpus.list, kAll, tuning);
     for (NameKind kind : {NameKind::SingleWords, NameKind::OneToThreeWords}) {
         const QStringList names = FileNames(words, kind);
+        const int ambiguous = CountAmbiguous(names, corpus.codePage, false);
         for (int b = 0; b < breakageCount; ++b) {
             const ForeignCount count = CountProposals(names, corpus.codePage, breakages[b]);
-            std::printf("%-22s %-14s %-22s %-16s %-18s %7d names %5lld proposed\n",
-                        corpus.list.what, corpus.codePage, corpus.list.package, breakages[b].what,
-                        KindName(kind), count.tried,
-                        static_cast<long long>(count.proposals.size()));
-            for (qsizetype i = 0; i < std::min<qsizetype>(count.proposals.size(), 3); ++i)
-                std::printf("    e.g. %s\n", qPrintable(count.proposals[i]));
+            std::printf(
+                "%-22s %-14s %-22s %-16s %-18s %7d names %5lld proposed (%d both words),"
+                " %d both words\n",
+                corpus.list.what, corpus.codePage, corpus.list.package, breakages[b].what,
+                KindName(kind), count.tried, static_cast<long long>(count.proposals.size()),
+                CountAmbiguous(count.proposedNames, corpus.codePage, false), ambiguous);
+            for (qsizetype i = 0; i < std::min<qsizetype>(count.proposals.size(), g_examples); ++i)
+                std::printf("    e.g. %s\n",
+                            qPrintable(Tagged(count.proposals[i], count.proposedNames[i],
+                                              corpus.codePage, false)));
             std::fflush(stdout);
         }
     }
@@ -44,15 +78,22 @@ void PrintKorean(const WordList& list, bool tuning) {
     const QStringList words = SampleWords(list, kAll, tuning);
     for (NameKind kind : {NameKind::SingleWords, NameKind::OneToThreeWords}) {
         const QStringList names = FileNames(words, kind);
+        const int ambiguous = CountAmbiguous(names, "windows-949", true);
         for (const Breakage& breakage : kBroken) {
             const KoreanCount count = CountMended(names, breakage);
-            std::printf("%-22s %-14s %-22s %-16s %-18s %7d names %6.2f%% mended, %lld wrong\n",
-                        "Korean", "CP949", list.package, breakage.what, KindName(kind), count.tried,
-                        count.Rate(), static_cast<long long>(count.wrong.size()));
-            for (qsizetype i = 0; i < std::min<qsizetype>(count.wrong.size(), 3); ++i)
+            std::printf(
+                "%-22s %-14s %-22s %-16s %-18s %7d names %6.2f%% mended, %lld wrong, "
+                "%lld missed (%d both words), %d both words\n",
+                "Korean", "CP949", list.package, breakage.what, KindName(kind), count.tried,
+                count.Rate(), static_cast<long long>(count.wrong.size()),
+                static_cast<long long>(count.missed.size()),
+                CountAmbiguous(count.missedNames, "windows-949", true), ambiguous);
+            for (qsizetype i = 0; i < std::min<qsizetype>(count.wrong.size(), g_examples); ++i)
                 std::printf("    wrong: %s\n", qPrintable(count.wrong[i]));
-            for (qsizetype i = 0; i < std::min<qsizetype>(count.missed.size(), 3); ++i)
-                std::printf("    missed: %s\n", qPrintable(count.missed[i]));
+            for (qsizetype i = 0; i < std::min<qsizetype>(count.missed.size(), g_examples); ++i)
+                std::printf(
+                    "    missed: %s\n",
+                    qPrintable(Tagged(count.missed[i], count.missedNames[i], "windows-949", true)));
             std::fflush(stdout);
         }
     }
@@ -82,7 +123,12 @@ void PrintCostPerName() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const bool tuning = argc > 1 && std::strcmp(argv[1], "tuning") == 0;
+    bool tuning = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "tuning") == 0)
+            tuning = true;
+        else if (std::strcmp(argv[i], "examples") == 0 && i + 1 < argc)
+            g_examples = std::atoi(argv[++i]);
     PrintCostPerName();
     std::printf("\n%s half of the lines\n", tuning ? "tuning" : "measured");
     for (const ForeignCorpus& corpus : EuropeanCorpora())

@@ -21,7 +21,8 @@ case "${1:-run}" in
   deb) want+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils groff-base) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
   # The tools the whole-job benchmarks measure against; a slow share made with FUSE.
-  bench) want+=(rename mmv libimage-exiftool-perl libfuse3-dev fuse3) ;;
+  # Rime's essay: Chinese words the broken-Hangul benchmark counts ambiguous names by.
+  bench) want+=(rename mmv libimage-exiftool-perl libfuse3-dev fuse3 rime-essay) ;;
 esac
 
 missing=()

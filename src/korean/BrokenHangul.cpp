@@ -27,9 +27,11 @@ const Converters& ThreadConverters() {
 // stands, and likelier than the bytes read in any other code page: where
 // another reading is as likely, the name is left alone. Over other pages,
 // each nat more halves the Chinese names mended by mistake and costs about
-// one Korean name in a hundred; 2 keeps one-word Korean names above 94%.
+// one Korean name in a hundred; 2.5, chosen on the tuning half, mends more
+// Korean names than 2 did before half-width katakana was weighed as Japanese,
+// for no more Chinese names.
 constexpr double kMarginOverName = 3;
-constexpr double kMarginOverOtherPages = 2;
+constexpr double kMarginOverOtherPages = 2.5;
 
 bool IsOrdinaryPunctuation(char16_t c) {
     switch (QChar::category(c)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "Jamo.h"
 #include "StrictConverter.h"
@@ -42,8 +43,16 @@ constexpr double kSymbolInsideWord = 3;
 constexpr double kControl = 12;
 
 // Japanese: the least a byte of Shift-JIS costs (a kana of two bytes; a
-// half-width katakana is one byte at 4.5).
+// half-width katakana is one byte at 4.5 or more).
 constexpr double kKanaPerByte = 2.8;
+
+// Half-width katakana, as old Japanese systems wrote names: each kana, once
+// more for each run of them (a name is seldom written so), its punctuation
+// (｡｢｣､･), and a kana in a place Japanese never puts it.
+constexpr double kHalfWidthKana = 4.5;
+constexpr double kHalfWidthRun = 3;
+constexpr double kHalfWidthPunctuation = 8;
+constexpr double kMisplacedKana = 6;
 
 // Chinese: a character outside the ideographs (full-width punctuation).
 constexpr double kChineseSymbol = 9;
@@ -60,16 +69,39 @@ bool IsHanzi(char32_t c) {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
 }
 
+bool IsHalfWidthKana(char32_t c) {
+    return c >= 0xFF66 && c <= 0xFF9F;
+}
+bool IsAnyOf(char32_t c, std::u16string_view set) {
+    return set.find(char16_t(c)) != std::u16string_view::npos;
+}
+
+// A half-width katakana after `before`. CP949's Hangul read as Shift-JIS
+// gives runs of them at random: ｰ｡ｴｲ for 가눠, ｽﾟｱﾟ for 쌩긋. Japanese opens
+// no word with a small kana, ｰ, ﾝ or a sound mark, puts ﾞ and ﾟ only on the
+// kana that take them, and ｬｭｮ only after an i-sound (or ﾃ, ﾌ in loanwords).
+double HalfWidthKanaCost(char32_t c, char32_t before) {
+    if (!IsHalfWidthKana(c))
+        return kHalfWidthPunctuation;  // ｡｢｣､･
+    if (!IsHalfWidthKana(before))
+        return kHalfWidthKana + kHalfWidthRun + (IsAnyOf(c, u"ｧｨｩｪｫｬｭｮｯｰﾝﾞﾟ") ? kMisplacedKana : 0);
+    const bool placed = c == u'ﾞ' ? IsAnyOf(before, u"ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ")
+                        : c == u'ﾟ'          ? IsAnyOf(before, u"ﾊﾋﾌﾍﾎ")
+                        : IsAnyOf(c, u"ｬｭｮ") ? IsAnyOf(before, u"ｷｼﾁﾆﾋﾐﾘﾃﾌﾞﾟ")
+                                             : true;
+    return kHalfWidthKana + (placed ? 0 : kMisplacedKana);
+}
+
 // Shift-JIS by its rows: kana are the likeliest, then the first level of
 // kanji (2,965 in common use), the second level, the symbols of row 1 to 8,
 // and last the vendors' additions.
-double JapaneseCharacterCost(char32_t c, int byteCount, unsigned value) {
+double JapaneseCharacterCost(char32_t c, int byteCount, unsigned value, char32_t before) {
     if (c < 0x80)
         return 0;
     if (IsPrivateUse(c))
         return kImpossible;
     if (byteCount == 1)
-        return c >= 0xFF61 && c <= 0xFF9F ? 4.5 : kImpossible;  // half-width katakana
+        return c >= 0xFF61 && c <= 0xFF9F ? HalfWidthKanaCost(c, before) : kImpossible;
     if ((value >= 0x829F && value <= 0x82F1) || (value >= 0x8340 && value <= 0x8396))
         return 5.6;
     if (value >= 0x889F && value <= 0x9872)
@@ -108,11 +140,13 @@ double ChineseCost(const StrictConverter& converter, const QByteArray& bytes) {
 double JapaneseCost(const StrictConverter& converter, const QByteArray& bytes) {
     double cost = 0;
     qsizetype at = 0;
+    char32_t before = 0;
     const bool read = converter.ForEachCharacter(bytes, [&](char32_t c, int byteCount) {
         const unsigned value =
             byteCount == 2 ? unsigned(uchar(bytes[at])) << 8 | uchar(bytes[at + 1]) : 0;
-        cost += JapaneseCharacterCost(c, byteCount, value);
+        cost += JapaneseCharacterCost(c, byteCount, value, before);
         at += byteCount;
+        before = c;
     });
     return read ? cost : kImpossible;
 }

@@ -159,6 +159,37 @@ TEST(BrokenHangul, NamesFromOtherCodePagesStay) {
     }
 }
 
+// CP949's Hangul read as Shift-JIS is mostly half-width katakana. Where that
+// reading is no Japanese (a word opened by ｰ, punctuation ｡｢｣､･ inside it, a
+// sound mark on a kana that takes none) the Korean name comes back; a real
+// half-width name stays.
+TEST(BrokenHangul, HalfWidthKatakanaReadingsWeighedAsJapanese) {
+    struct Case {
+        const char* korean;
+        const char* asShiftJis;
+    };
+    const Case mended[] = {
+        {"가른.txt", "ｰ｡ｸ･.txt"},
+        {"갱단.hwp", "ｰｻｴﾜ.hwp"},
+        {"뭣할", "ｹｽﾇﾒ"},
+        {"많이", "ｸｹﾀﾌ"},
+    };
+    for (const Case& c : mended) {
+        const QByteArray bytes = Encode("windows-949", U(c.korean));
+        ASSERT_EQ(Decode("Shift_JIS", bytes), U(c.asShiftJis)) << c.korean;
+        EXPECT_EQ(MendBrokenHangul(DecodeNativePath(bytes)), U(c.korean)) << c.korean;
+    }
+    for (const char* japanese : {"ｶﾀｶﾅ", "ﾃﾞｰﾀ.txt", "ｼｬｼﾝ.jpg", "ｶｰﾄﾞ", "ｻｲｽﾞ.pdf", "ｻｯｶｰ"}) {
+        const QByteArray bytes = Encode("Shift_JIS", U(japanese));
+        const QString asCp949 = Decode("windows-949", bytes);
+        ASSERT_TRUE(std::any_of(asCp949.begin(), asCp949.end(),
+                                [](QChar ch) { return IsHangulSyllable(ch.unicode()); }))
+            << japanese << ": these bytes must read as Hangul for the case to matter";
+        EXPECT_EQ(MendBrokenHangul(DecodeNativePath(bytes)), std::nullopt) << japanese;
+        EXPECT_EQ(MendBrokenHangul(QString::fromLatin1(bytes)), std::nullopt) << japanese;
+    }
+}
+
 TEST(Jamo, LooseJamoJoinIntoSyllables) {
     struct Case {
         const char* typed;

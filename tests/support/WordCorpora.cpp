@@ -257,9 +257,11 @@ ForeignCount CountProposals(const QStringList& names, const char* codePage,
             continue;
         ++count.tried;
         const QString broken = breakage.name(*bytes, codePage);
-        if (std::optional<QString> mended = MendBrokenHangul(broken))
+        if (std::optional<QString> mended = MendBrokenHangul(broken)) {
             count.proposals.push_back(name + QStringLiteral(": ") + DisplayPath(broken) +
                                       QStringLiteral(" → ") + *mended);
+            count.proposedNames.push_back(name);
+        }
     }
     return count;
 }
@@ -278,8 +280,10 @@ KoreanCount CountMended(const QStringList& names, const Breakage& breakage) {
             ++count.mended;
         else if (mended)
             count.wrong.push_back(line + QStringLiteral(" → ") + *mended);
-        else
+        else {
             count.missed.push_back(line);
+            count.missedNames.push_back(name);
+        }
     }
     return count;
 }

@@ -60,7 +60,8 @@ QString DecodeFrom(const char* codePage, const QByteArray& bytes);
 // Names that are not Korean, broken one way, through MendBrokenHangul.
 struct ForeignCount {
     int tried = 0;
-    QStringList proposals;  // "name: broken → proposal"
+    QStringList proposals;      // "name: broken → proposal"
+    QStringList proposedNames;  // the names alone
 };
 ForeignCount CountProposals(const QStringList& names, const char* codePage,
                             const Breakage& breakage);
@@ -69,8 +70,9 @@ ForeignCount CountProposals(const QStringList& names, const char* codePage,
 struct KoreanCount {
     int tried = 0;
     int mended = 0;
-    QStringList wrong;   // "name: broken → proposal"
-    QStringList missed;  // "name: broken"
+    QStringList wrong;        // "name: broken → proposal"
+    QStringList missed;       // "name: broken"
+    QStringList missedNames;  // the names alone
     double Rate() const { return tried ? 100.0 * mended / tried : 0; }
 };
 KoreanCount CountMended(const QStringList& names, const Breakage& breakage);
