@@ -54,10 +54,11 @@ TEST(BrokenHangulOnRealWords, ChineseJapaneseAndCyrillicNamesGetNoProposal) {
                 EXPECT_GE(count.tried, kWordsPerList / 2) << corpus.list.what;
                 // Chinese words whose bytes are also Korean words (搬去 in GBK is
                 // 결혼, 拌 is 계) cannot be told apart: one or two in a thousand
-                // names, more where the name is one rare character.
+                // names, more where the name is one rare character. Each word
+                // comes in three shapes of name, so one such word is three names.
                 const bool chinese = QByteArray(corpus.list.what).startsWith("Chinese");
                 const int allowed =
-                    kind == NameKind::SingleWords ? count.tried / 100 : count.tried / 450;
+                    kind == NameKind::SingleWords ? count.tried / 100 : count.tried / 300;
                 EXPECT_LE(count.proposals.size(), chinese ? allowed : 0)
                     << corpus.list.what << " in " << corpus.codePage << ", " << breakage.what
                     << ":\n"

@@ -169,10 +169,8 @@ TEST(BrokenHangul, HalfWidthKatakanaReadingsWeighedAsJapanese) {
         const char* asShiftJis;
     };
     const Case mended[] = {
-        {"가른.txt", "ｰ｡ｸ･.txt"},
-        {"갱단.hwp", "ｰｻｴﾜ.hwp"},
-        {"뭣할", "ｹｽﾇﾒ"},
-        {"많이", "ｸｹﾀﾌ"},
+        {"가른.txt", "ｰ｡ｸ･.txt"}, {"갱단.hwp", "ｰｻｴﾜ.hwp"}, {"뭣할", "ｹｽﾇﾒ"},
+        {"꽃병", "ｲﾉｺｴ"},         {"늦된", "ｴﾊｵﾈ"},
     };
     for (const Case& c : mended) {
         const QByteArray bytes = Encode("windows-949", U(c.korean));
