@@ -16,7 +16,11 @@ started=$(date +%s)
 
 WINEPREFIX=$(mktemp -d /tmp/morvantix-wine.XXXXXX)
 work=$(mktemp -d /tmp/morvantix-installer.XXXXXX)
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# No winemenubuilder: Wine would mirror the Start-menu shortcut into the Linux
+# desktop's menus and keep a record of it in the user's registry, which
+# Windows never has. The menu folders Wine makes anyway stay in the work folder.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
 wine() { /usr/lib/wine/wine64 "$@"; }
 # Until every process of the prefix has ended (an uninstaller runs on from a copy of itself).
