@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves windows-smoke
+.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves windows-smoke windows-installer-check
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -56,10 +56,18 @@ test-deb: deb
 windows-deps:
 	@scripts/windows-deps.sh
 
-# morvantix-cli.exe and morvantix.exe, cross-built into build/windows.
+# morvantix-cli.exe and morvantix.exe, cross-built into build/windows, then
+# packed as a portable zip and a per-user installer beside them.
 windows: windows-deps
 	@scripts/windows-build.sh
-	@echo "make windows: the programs are built; the zip and installer are not made yet."
+	@scripts/windows-package.sh
+	@echo "make windows: the portable zip and the installer above, the programs in build/windows/src/{app,cli}"
+
+# The installer under wine64 in a fresh prefix: a silent install, its files,
+# Start-menu entry and registry keys, then a silent uninstall that leaves
+# nothing of its own and the user's journals, settings and presets.
+windows-installer-check: windows
+	@scripts/windows-installer-check.sh
 
 # morvantix-cli.exe under wine64: its usage, a rename of Korean names and its undo.
 windows-smoke: windows-deps

@@ -20,6 +20,8 @@ case "${1:-run}" in
   # Debian's packaging tools, and the checks a package passes.
   deb) want+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils groff-base) ;;
   fuzz) want+=(clang libclang-rt-14-dev) ;;
+  # Packing the Windows programs: the installer (NSIS), the zip, the mingw strip.
+  windows) want+=(nsis zip binutils-mingw-w64-x86-64) ;;
   # The tools the whole-job benchmarks measure against; a slow share made with FUSE.
   # Rime's essay: Chinese words the broken-Hangul benchmark counts ambiguous names by.
   bench) want+=(rename mmv libimage-exiftool-perl libfuse3-dev fuse3 rime-essay) ;;

@@ -52,7 +52,13 @@ bool IsUri(const QByteArray& arg) {
 CommandLine ParseCommandLine(const QList<QByteArray>& args, const QByteArray& workingFolder) {
     CommandLine result;
     bool options = true;
-    for (const QByteArray& arg : args) {
+    QList<QByteArray> rest = args;
+    if (!rest.isEmpty() && rest.front() == "--explorer") {
+        result.fromExplorer = true;
+        options = false;  // Explorer's paths, whatever they look like
+        rest.removeFirst();
+    }
+    for (const QByteArray& arg : rest) {
         if (options) {
             if (arg == "--") {
                 options = false;

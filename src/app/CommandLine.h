@@ -11,10 +11,14 @@ struct CommandLine {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
     QStringList paths;
+    // "--explorer" came first: Explorer's verb started this process for one
+    // item of a selection, and the selection gathers in one window.
+    bool fromExplorer = false;
 };
 
-// `args` without the program's name. Before "--", "--help"/"-h" and
-// "--version" are options and URIs ("scheme://…") name local paths when
+// `args` without the program's name. "--explorer" as the first argument sets
+// fromExplorer and makes every argument after it a path. Otherwise, before
+// "--", "--help"/"-h" and "--version" are options and URIs ("scheme://…") name local paths when
 // they are file URIs of this machine (the others are left out); everything else, and everything
 // after "--", is a path. Relative paths are taken from `workingFolder` (its bytes, as
 // EncodeNativePath gives them of WorkingFolder()); with no working folder they are left out.

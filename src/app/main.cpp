@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "ExplorerGatherer.h"
+#include "ExplorerHandOff.h"
 #include "MainDialog.h"
 #include "NativePath.h"
 #include "PathPieces.h"
@@ -23,7 +25,10 @@ const char kHelp[] =
     "when the window opens.\n"
     "\n"
     "  --help     이 도움말 / this help\n"
-    "  --version  버전 / version\n";
+    "  --version  버전 / version\n"
+    "  --explorer 경로...  탐색기의 \"Morvantix로 이름 바꾸기\"가 쓰는 시작: 함께 고른 항목은\n"
+    "             한 창에 한 번에 추가됩니다 / Explorer's verb: the items chosen together\n"
+    "             are added to one window at once\n";
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -56,14 +61,30 @@ int main(int argc, char* argv[]) {
 
     // Paths given (a file manager's "Open With" passes them absolute, a shell
     // relative) are added as one batch; Qt has taken its own options out of argv.
-    const QStringList paths =
-        ParseCommandLine(arguments(), EncodeNativePath(WorkingFolder())).paths;
+    const CommandLine line = ParseCommandLine(arguments(), EncodeNativePath(WorkingFolder()));
+    // Explorer's verb starts one process for each item chosen: all but the
+    // first hand theirs to the first one's window and end here.
+    ExplorerRole explorer;
+    const ExplorerMeeting meeting = UserExplorerMeeting();
+    if (line.fromExplorer && !line.paths.isEmpty()) {
+        explorer = JoinOrGather(meeting, line.paths);
+        if (explorer.handedOver)
+            return 0;
+    }
     MainDialog window;
     const std::unique_ptr<QSettings> settings = UserSettings();
     RestoreWindowSettings(window, *settings);
+    std::unique_ptr<ExplorerGatherer> gatherer;
+    if (explorer.gathering) {
+        gatherer = std::make_unique<ExplorerGatherer>(window, std::chrono::seconds(1));
+        if (!gatherer->Listen(meeting.serverName))
+            std::fputs("morvantix: 탐색기에서 고른 다른 항목을 받을 수 없습니다.\n", stderr);
+    }
     window.show();
-    if (!paths.isEmpty())
-        QTimer::singleShot(0, &window, [&] { window.DropPaths(paths); });
+    if (gatherer)
+        gatherer->Gather(line.paths);
+    else if (!line.paths.isEmpty())
+        QTimer::singleShot(0, &window, [&] { window.DropPaths(line.paths); });
     const int result = app.exec();
     SaveWindowSettings(window, *settings);
     return result;

@@ -50,6 +50,25 @@ TEST(CommandLine, OptionsPathsAndTheDoubleDash) {
     EXPECT_EQ(run.paths, QStringList({"/work/x.txt", "/abs", "/work/--help", "/work/-h"}));
 }
 
+// Explorer's verb: "--explorer" first, then paths only, whatever they look
+// like; anywhere else it is an ordinary argument, as before.
+TEST(CommandLine, ExplorerFirstMakesTheRestPaths) {
+    const QByteArray cwd = "/work";
+    const CommandLine verb =
+        ParseCommandLine(Args({"--explorer", "/a/사진.jpg", "--help", "file:///x", "b"}), cwd);
+    EXPECT_TRUE(verb.fromExplorer);
+    EXPECT_EQ(verb.action, CommandLine::Action::Run);
+    EXPECT_EQ(verb.paths, QStringList({QString::fromUtf8("/a/사진.jpg"), "/work/--help",
+                                       "/work/file:/x", "/work/b"}));
+
+    const CommandLine later = ParseCommandLine(Args({"a", "--explorer"}), cwd);
+    EXPECT_FALSE(later.fromExplorer);
+    EXPECT_EQ(later.paths, QStringList({"/work/a", "/work/--explorer"}));
+    const CommandLine quoted = ParseCommandLine(Args({"--", "--explorer", "c"}), cwd);
+    EXPECT_FALSE(quoted.fromExplorer);
+    EXPECT_EQ(quoted.paths, QStringList({"/work/--explorer", "/work/c"}));
+}
+
 // A name that is not UTF-8 keeps its bytes all the way into the path text.
 TEST(CommandLine, NamesThatAreNotUtf8StayByteExact) {
     const QByteArray folder = "/home/u/\xbb\xe7\xc1\xf8";  // EUC-KR bytes
