@@ -191,6 +191,15 @@ int PrintPlan(const ListControl& list, bool json, bool problemsOnly) {
 int RunRename(const CliArguments& args) {
     FileSystem& fs = SystemFileSystem();
     const QString cwd = WorkingFolder();
+    // A working folder removed meanwhile has no path: a relative path would
+    // be read from the root, naming what nobody meant.
+    if (cwd.isEmpty())
+        for (const QString& path : args.paths)
+            if (!IsWholePath(PathInProgramForm(path))) {
+                PrintError(QStringLiteral("작업 폴더를 알 수 없어 상대 경로를 쓸 수 없습니다: %1")
+                               .arg(MessageName(path)));
+                return kError;
+            }
     const QStringList paths = AbsolutePaths(args, cwd);
 
     ListControl list;

@@ -248,6 +248,20 @@ TEST_F(Cli, RowsSentNowhereStillFreeTheirNamesInTurn) {
     }
 }
 
+// Started in a folder removed meanwhile, "." names nothing, least of all the root.
+TEST_F(Cli, ARelativePathInARemovedWorkingFolderIsRefused) {
+    const QString gone = dir.Folder("gone");
+    QProcess run;
+    run.setProgram(QStringLiteral("/bin/sh"));
+    run.setArguments({"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" --ext png .", "sh", gone,
+                      QStringLiteral(MORVANTIX_CLI)});
+    run.start();
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(run.readAllStandardOutput().isEmpty());  // no plan of anything
+    EXPECT_TRUE(run.readAllStandardError().contains(B(U("작업 폴더를 알 수 없어"))));
+}
+
 TEST_F(Cli, UndoTakesBackTheNewestApplyAndHistoryListsIt) {
     dir.File("a.txt", "A");
     dir.File("sub/b.txt", "B");
