@@ -230,7 +230,8 @@ TEST(AddBatch, RowsAddedAsListedSortLaterIntoTheBatchOrder) {
         AddBatch(listed.ws, earlier);
         AddBatch(sorted.ws, batch);
         AddBatch(listed.ws, batch, nullptr, AddedOrder::AsListed);
-        EXPECT_EQ(Paths(listed), earlier + batch) << "seed " << seed;  // as they came
+        EXPECT_EQ(Paths(listed), ReferenceOrder(earlier) + batch)
+            << "seed " << seed;  // as they came
         SortRowsFrom(listed.list, int(earlier.size()), nullptr);
         EXPECT_EQ(Paths(listed), Paths(sorted)) << "seed " << seed;
         EXPECT_EQ(Paths(listed), ReferenceOrder(earlier) + ReferenceOrder(batch));
