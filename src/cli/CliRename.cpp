@@ -5,6 +5,7 @@
 
 #include "AddFiles.h"
 #include "ApplyJournal.h"
+#include "BatchOrder.h"
 #include "CliArguments.h"
 #include "CliOutput.h"
 #include "CliPrompts.h"
@@ -23,6 +24,8 @@
 #include "RenameEngine.h"
 #include "RenameReport.h"
 #include "RowMarks.h"
+#include "StandardStreams.h"
+#include "StepCommands.h"
 #include "StepRunner.h"
 #include "WorkingFolder.h"
 #include "Workspace.h"
@@ -72,6 +75,20 @@ bool OpenLists(const CliArguments& args, ProgressTicker& ticker,
         lists.push_back(std::move(lines));
     }
     return true;
+}
+
+// Whether anything done or told depends on the order of the rows before the
+// plan is marked: the rows printed, or a step that weighs a row against the
+// others (numbers, a template, clashing names).
+bool RowOrderCounts(const CliArguments& args) {
+    if (!StandardOutputDiscarded())
+        return true;
+    for (const PresetStep& step : args.steps) {
+        const StepCommand* command = StepCommandNamed(step.command);
+        if (!command || !command->rowByRow)
+            return true;
+    }
+    return false;
 }
 
 bool PrintMessages(CliPrompts& prompts) {
@@ -174,6 +191,15 @@ int PrintPlan(const ListControl& list, bool json, bool problemsOnly) {
 int RunRename(const CliArguments& args) {
     FileSystem& fs = SystemFileSystem();
     const QString cwd = WorkingFolder();
+    // A working folder removed meanwhile has no path: a relative path would
+    // be read from the root, naming what nobody meant.
+    if (cwd.isEmpty())
+        for (const QString& path : args.paths)
+            if (!IsWholePath(PathInProgramForm(path))) {
+                PrintError(QStringLiteral("작업 폴더를 알 수 없어 상대 경로를 쓸 수 없습니다: %1")
+                               .arg(MessageName(path)));
+                return kError;
+            }
     const QStringList paths = AbsolutePaths(args, cwd);
 
     ListControl list;
@@ -186,9 +212,13 @@ int RunRename(const CliArguments& args) {
     ws.progress = &progress;
     ws.takenTimes = ReadTakenTimes;  // as the window has it
 
+    // Rows that nobody sees, named each by itself, are ordered only if their
+    // marks turn out to depend on it: a large batch sorts by a collation key
+    // per path.
+    const AddedOrder order = RowOrderCounts(args) ? AddedOrder::Sorted : AddedOrder::AsListed;
     std::vector<qsizetype> missing;
     if (args.fromFiles.isEmpty()) {
-        AddBatch(ws, paths, &missing);
+        AddBatch(ws, paths, &missing, order);
     } else {
         std::vector<std::unique_ptr<PathListLines>> lists;
         {
@@ -203,7 +233,7 @@ int RunRename(const CliArguments& args) {
                     return true;
             return false;
         };
-        AddPathLines(ws, nextLine, {args.nulSeparated, cwd}, paths, &missing);
+        AddPathLines(ws, nextLine, {args.nulSeparated, cwd}, paths, &missing, order);
     }
     if (!missing.empty()) {
         PrintError(
@@ -219,7 +249,13 @@ int RunRename(const CliArguments& args) {
     }
     PrintMessages(prompts);
     FolderListingCache disk(fs);
-    const PlanSummary summary = MarkRows(list, disk);
+    PlanSummary summary = MarkRows(list, disk);
+    if (order == AddedOrder::AsListed && summary.targetsTaken > 0) {
+        // A target freed by an earlier row: the rows take their order, as
+        // in the window, and are marked again (from the same listings).
+        SortRowsFrom(list, 0, ws.progress);
+        summary = MarkRows(list, disk);
+    }
     // A pass stopped half-way leaves a plan nobody asked for: nothing of it runs.
     if (CliProgress::Interrupted()) {
         PrintError(QStringLiteral("중단하였습니다. 아무것도 바꾸지 않았습니다."));

@@ -8,12 +8,14 @@
 #include "CliOutput.h"
 #include "CliPrompts.h"
 #include "CliRename.h"
+#include "FreedMemory.h"
 #include "MessageName.h"
 #include "ProgramArguments.h"
 #include "StandardStreams.h"
 #include "Version.h"
 
 int main(int argc, char** argv) {
+    ReuseLargeBlocks();  // one run, then the end: no block needs to go back early
     QCoreApplication app(argc, argv);
     // Names in messages are escaped as the rows' names are, whichever layer
     // builds the message.

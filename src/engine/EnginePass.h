@@ -53,3 +53,23 @@ inline QStringView NameOf(const RenameStep& step) {
     const QStringView to(step.to);
     return step.nameStart >= 0 ? to.mid(step.nameStart) : to.mid(LastSeparatorAt(to) + 1);
 }
+
+// Whether Qt, ignoring case, takes two paths for one; the common answer
+// first, without folding every character. Each character folds to one of as
+// many units, so texts of other lengths differ, and texts that match line up
+// unit for unit: where they last differ, two ASCII characters that differ
+// beyond A-Z case settle it.
+inline bool SameIgnoringCase(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    qsizetype at = a.size();
+    while (at > 0 && a[at - 1] == b[at - 1])
+        --at;
+    if (at == 0)
+        return true;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const char16_t x = a[at - 1].unicode(), y = b[at - 1].unicode();
+    if (x < 0x80 && y < 0x80 && lower(x) != lower(y))
+        return false;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}

@@ -49,7 +49,7 @@ int RenameEngine::OverlapEnd(Pass& p, int first, bool* several) {
             break;
         // Below a folder moved earlier, both names follow it alike.
         const QStringView folder = FolderPart(step.from);
-        if (FolderPart(step.to) != folder || step.from.compare(step.to, Qt::CaseInsensitive) == 0)
+        if (FolderPart(step.to) != folder || SameIgnoringCase(step.from, step.to))
             break;
         if (firstFolder.isNull())
             firstFolder = folder;

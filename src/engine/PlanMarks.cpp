@@ -307,6 +307,7 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
     }
     if (taken.empty())
         return Summarize(*marks);
+    const int targetsTaken = int(taken.size());
 
     // 3. A taken target is free by its turn only if an earlier row, itself
     // sound, moves the item there away. Rows in order: present paths join the
@@ -335,7 +336,9 @@ PlanSummary MarkPlan(std::span<const PlanMarkRow> rows, FolderNames& disk,
         present.FindOrAdd(presentHashes[i], int(i), presentHashes,
                           [&](int held) { return *rows[held].path == path; });
     }
-    return Summarize(*marks);
+    PlanSummary summary = Summarize(*marks);
+    summary.targetsTaken = targetsTaken;
+    return summary;
 }
 
 QString PlanMarkReason(std::uint8_t mark) {

@@ -49,6 +49,9 @@ struct PlanSummary {
     int problems = 0;     // rows that will fail
     int hints = 0;        // rows holding decomposed Hangul
     int lackingInfo = 0;  // rows whose file lacked a field of the last template
+    // Rows aiming at a name the disk has: whether an earlier row frees it
+    // first, and so their marks, depends on the order of the rows.
+    int targetsTaken = 0;
 };
 
 // Marks every row; `marks` gets one byte per row. Linear in the rows: targets

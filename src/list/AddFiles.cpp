@@ -58,7 +58,8 @@ struct Batch {
 };
 
 void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolder) {
-    if (NativeLength(path) >= kMaxPathBytes) {
+    // No unit takes more than three bytes: most paths need no count.
+    if (path.size() * 3 >= kMaxPathBytes && NativeLength(path) >= kMaxPathBytes) {
         batch.Skip(path, QStringLiteral("경로가 너무 김"));
         return;
     }
@@ -168,7 +169,8 @@ using PathSource =
 
 // `count`: how many paths come, -1 when not known beforehand. `nameMissing`:
 // paths that name nothing are reported with the others not added.
-void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing) {
+void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing,
+              AddedOrder order) {
     ProgressTicker ticker(ws.progress);
     Batch batch{ws, ticker};
     SetStatusText(ws, QStringLiteral("처리중..."));
@@ -216,7 +218,8 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
         return;  // stopped or cancelled: what was collected goes, the list stays as it was
 
     ReadDetailsIfShown(ws, batch);
-    SortBatch(batch.collected, ws.progress);
+    if (order == AddedOrder::Sorted)
+        SortBatch(batch.collected, ws.progress);
     ws.list.ReserveRows(ws.list.GetItemCount() + static_cast<int>(batch.collected.size()));
     ws.list.SetRedraw(false);
     const auto total = static_cast<std::int64_t>(batch.collected.size());
@@ -241,7 +244,8 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
 
 }  // namespace
 
-void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing) {
+void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing,
+              AddedOrder order) {
     qsizetype i = 0;
     const auto next = [&](QString* given, std::optional<GivenItem>* found, QString*) {
         if (i == paths.size())
@@ -252,12 +256,12 @@ void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* m
             missing->push_back(i - 1);
         return true;
     };
-    AddFound(ws, paths.size(), next, false);
+    AddFound(ws, paths.size(), next, false, order);
 }
 
 void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
                   const PathLineRules& rules, const QStringList& paths,
-                  std::vector<qsizetype>* missing) {
+                  std::vector<qsizetype>* missing, AddedOrder order) {
     qsizetype i = 0;
     const auto next = [&](QString* given, std::optional<GivenItem>* found, QString* reason) {
         if (i < paths.size()) {
@@ -278,7 +282,7 @@ void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
             given->chop(1);  // named without its line end
         return true;
     };
-    AddFound(ws, -1, next, true);
+    AddFound(ws, -1, next, true, order);
 }
 
 void OnAddFiles(Workspace& ws) {

@@ -6,11 +6,19 @@
 
 struct Workspace;
 
+// The order new rows come in: full-path order, as the window shows them, or
+// as the disk listed them, for a caller to whom no order matters until it
+// sorts them itself (SortRowsFrom, BatchOrder.h): sorting a large batch takes
+// a collation key per path.
+enum class AddedOrder { Sorted, AsListed };
+
 // Adds the given paths as one batch: existing paths only, each folder either
 // as an entry of its own or by every file below it (asked once per batch),
-// paths already listed skipped. The new rows come at the end in full-path order.
+// paths already listed skipped. The new rows come at the end in full-path order
+// (or as listed: `order`).
 // `missing`, when given, hears the index of each path that names nothing.
-void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing = nullptr);
+void AddBatch(Workspace& ws, const QStringList& paths, std::vector<qsizetype>* missing = nullptr,
+              AddedOrder order = AddedOrder::Sorted);
 // How the lines of a path list are taken.
 struct PathLineRules {
     // NUL-separated records: taken exactly as written, never trimmed.
@@ -29,6 +37,6 @@ struct PathLineRules {
 // takes them, with `missing` as AddBatch has it.
 void AddPathLines(Workspace& ws, const std::function<bool(QString*)>& nextLine,
                   const PathLineRules& rules = {}, const QStringList& paths = {},
-                  std::vector<qsizetype>* missing = nullptr);
+                  std::vector<qsizetype>* missing = nullptr, AddedOrder order = AddedOrder::Sorted);
 // "경로목록에 파일 추가하기": picks files in the open dialog and adds them.
 void OnAddFiles(Workspace& ws);

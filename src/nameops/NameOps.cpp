@@ -30,7 +30,9 @@ QString DeleteExtension(const QString& name, bool isFolder) {
 }
 
 QString ChangeExtension(const QString& name, const QString& extension, bool isFolder) {
-    return SplitName(name, isFolder).stem + extension;
+    // The stem read in place: one new text a row.
+    const qsizetype dot = ExtensionDotAt(name, isFolder);
+    return JoinedExactly(dot < 0 ? QStringView(name) : QStringView(name).left(dot), extension, {});
 }
 
 std::optional<QString> FolderNameOf(const QString& folderText) {

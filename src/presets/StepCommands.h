@@ -25,6 +25,9 @@ struct StepCommand {
     // The options' names in the file, in the dialog's order; for a Checklist
     // the names of its tick boxes.
     std::span<const char* const> optionNames;
+    // Each row's new name comes from that row alone, whatever the rows
+    // around it: the order of the rows does not change what the step does.
+    bool rowByRow = false;
 };
 
 std::span<const StepCommand> StepCommands();

@@ -223,6 +223,45 @@ TEST_F(Cli, RowsSentNowhereChangeNothingButTheirText) {
     EXPECT_TRUE(dir.Exists("a.jpg") && dir.Exists("b.jpg") && !dir.Exists("a.png"));
 }
 
+// Rows sent nowhere are added as the disk lists them; a plan whose names
+// free each other in turn still runs in the window's order, each name freed
+// before it is taken.
+TEST_F(Cli, RowsSentNowhereStillFreeTheirNamesInTurn) {
+    QStringList chain;  // y, xy, xxy, ...: each takes the name of the next
+    for (QString name = QStringLiteral("y"); chain.size() < 12; name.prepend(u'x'))
+        chain.push_back(dir.File(name, name.toUtf8()));
+    dir.File("alone.txt");
+    QProcess run;
+    run.setProgram(QStringLiteral(MORVANTIX_CLI));
+    run.setArguments({"--prepend", "x", "--apply", dir.Path()});
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.start();
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(dir.Exists("xalone.txt"));
+    EXPECT_FALSE(dir.Exists("y"));
+    QString name = QStringLiteral("xy");
+    for (int i = 0; i < 12; ++i, name.prepend(u'x')) {
+        QFile file(dir / name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        EXPECT_EQ(file.readAll(), name.mid(1).toUtf8());  // the item once one name shorter
+    }
+}
+
+// Started in a folder removed meanwhile, "." names nothing, least of all the root.
+TEST_F(Cli, ARelativePathInARemovedWorkingFolderIsRefused) {
+    const QString gone = dir.Folder("gone");
+    QProcess run;
+    run.setProgram(QStringLiteral("/bin/sh"));
+    run.setArguments({"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" --ext png .", "sh", gone,
+                      QStringLiteral(MORVANTIX_CLI)});
+    run.start();
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(run.readAllStandardOutput().isEmpty());  // no plan of anything
+    EXPECT_TRUE(run.readAllStandardError().contains(B(U("작업 폴더를 알 수 없어"))));
+}
+
 TEST_F(Cli, UndoTakesBackTheNewestApplyAndHistoryListsIt) {
     dir.File("a.txt", "A");
     dir.File("sub/b.txt", "B");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cerrno>
 
+#include "EnginePass.h"
 #include "FileSystem.h"
 #include "TestDir.h"
 
@@ -115,4 +116,34 @@ TEST(MoveNoReplace, AFolderAcrossDevicesFails) {
     EXPECT_EQ(fs.MoveNoReplace(d / "dir", d / "dir2"), EXDEV);
     EXPECT_EQ(d.Read("dir/x"), "x");
 }
+}  // namespace
+
+namespace {
+
+// The overlap's quick answer to "a change of letter case alone?" agrees
+// with Qt's full comparison, on the pairs that could fool a shortcut.
+TEST(SameIgnoringCase, AgreesWithQtIgnoringCase) {
+    const char* const pairs[][2] = {
+        {"/d/a.jpg", "/d/a.png"},
+        {"/d/a.JPG", "/d/a.jpg"},
+        {"/d/a.jpg", "/d/a.jpg"},
+        {"/d/Straße", "/d/STRASSE"},
+        {"/d/\u212A.txt", "/d/k.txt"},
+        {"/d/\u212A.txt", "/d/x.txt"},
+        {"/d/\u01C5", "/d/\u01C6"},
+        {"/d/\U00010400", "/d/\U00010428"},
+        {"/d/\u0131", "/d/I"},
+        {"/d/x1", "/d/X2"},
+        {"/d/\uC0AC\uC9C4.jpg", "/d/\uC0AC\uC9C4.JPG"},
+        {"/d/a-", "/d/A_"},
+    };
+    for (const auto& pair : pairs) {
+        const QString a = QString::fromUtf8(pair[0]), b = QString::fromUtf8(pair[1]);
+        EXPECT_EQ(SameIgnoringCase(a, b), a.compare(b, Qt::CaseInsensitive) == 0)
+            << pair[0] << " / " << pair[1];
+        EXPECT_EQ(SameIgnoringCase(b, a), b.compare(a, Qt::CaseInsensitive) == 0)
+            << pair[1] << " / " << pair[0];
+    }
+}
+
 }  // namespace

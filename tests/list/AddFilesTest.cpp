@@ -8,6 +8,7 @@
 #include <random>
 
 #include "AddFiles.h"
+#include "BatchOrder.h"
 #include "Columns.h"
 #include "CompareText.h"
 #include "TestDir.h"
@@ -214,6 +215,30 @@ TEST(AddBatch, OneFoldersFilesComeInFullPathOrder) {
         std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(got, expected);
+    }
+}
+
+// Rows added as listed and sorted afterwards stand where a sorted batch puts
+// them; the rows listed before the batch stay first, as they were.
+TEST(AddBatch, RowsAddedAsListedSortLaterIntoTheBatchOrder) {
+    for (unsigned seed : {4u, 5u}) {
+        TestDir d;
+        const QStringList made = MakeAwkwardTree(d, 400, seed);
+        const QStringList earlier = made.mid(0, 3), batch = made.mid(3);
+        TestWorkspace sorted, listed;
+        AddBatch(sorted.ws, earlier);
+        AddBatch(listed.ws, earlier);
+        AddBatch(sorted.ws, batch);
+        AddBatch(listed.ws, batch, nullptr, AddedOrder::AsListed);
+        EXPECT_EQ(Paths(listed), ReferenceOrder(earlier) + batch)
+            << "seed " << seed;  // as they came
+        SortRowsFrom(listed.list, int(earlier.size()), nullptr);
+        EXPECT_EQ(Paths(listed), Paths(sorted)) << "seed " << seed;
+        EXPECT_EQ(Paths(listed), ReferenceOrder(earlier) + ReferenceOrder(batch));
+        for (int row = 0; row < listed.list.GetItemCount(); ++row)
+            EXPECT_EQ(listed.list.GetItemText(row, ColFolder) + u'/' +
+                          listed.list.GetItemText(row, ColCurrentName),
+                      Paths(listed)[row]);  // each row's texts moved with its entry
     }
 }
 

@@ -17,6 +17,11 @@ TEST_P(NativePathRoundTrip, BytesComeBackExactlyAndShowWithAStandIn) {
     const QString text = DecodeNativePath(c.bytes);
     EXPECT_EQ(EncodeNativePath(text), c.bytes);
     EXPECT_EQ(NativeLength(text), c.bytes.size());
+    // Into a buffer: the same bytes, and -1 once the zero after them does not fit.
+    char buffer[64];
+    ASSERT_EQ(EncodeNativeInto(text, buffer, c.bytes.size() + 1), c.bytes.size());
+    EXPECT_EQ(QByteArray(buffer, c.bytes.size()), c.bytes);
+    EXPECT_EQ(EncodeNativeInto(text, buffer, c.bytes.size()), -1);
     EXPECT_EQ(DisplayPath(text), c.shown);
 }
 
@@ -71,6 +76,12 @@ TEST(NativePath, AStraySurrogateTypedByHandIsWrittenAsTheReplacementCharacter) {
     const QString typed = QString(QChar(0xD800)) + u'a';
     EXPECT_EQ(EncodeNativePath(typed), QByteArray("\xef\xbf\xbd"
                                                   "a"));
+    char buffer[8];
+    for (const QString& stray : {typed, QString(QChar(0xDBFF)), QString(QChar(0xDC00)) + u'b'}) {
+        const QByteArray bytes = EncodeNativePath(stray);
+        ASSERT_EQ(EncodeNativeInto(stray, buffer, sizeof buffer), bytes.size());
+        EXPECT_EQ(QByteArray(buffer), bytes);
+    }
 }
 
 }  // namespace

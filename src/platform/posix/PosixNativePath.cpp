@@ -90,24 +90,30 @@ QString DecodeNativePath(QByteArrayView bytes) {
     if (scan == end)
         return QString::fromLatin1(bytes.data(), bytes.size());
 
-    QString text;
-    text.reserve(bytes.size());
+    // Never more units than bytes: written in place, then cut to size.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype written = scan - p;
+    for (qsizetype i = 0; i < written; ++i)
+        out[i] = p[i];
+    p = scan;
     while (p != end) {
         char32_t c;
         const int length = ValidSequence(p, end, &c);
         if (length == 0) {
-            text += QChar(char16_t(0xDC00 + *p));
+            out[written++] = char16_t(0xDC00 + *p);
             ++p;
             continue;
         }
         if (c >= 0x10000) {
-            text += QChar(QChar::highSurrogate(c));
-            text += QChar(QChar::lowSurrogate(c));
+            out[written++] = QChar::highSurrogate(c);
+            out[written++] = QChar::lowSurrogate(c);
         } else {
-            text += QChar(char16_t(c));
+            out[written++] = char16_t(c);
         }
         p += length;
     }
+    text.truncate(written);
     return text;
 }
 
@@ -123,35 +129,48 @@ QByteArray EncodeNativePath(const QString& text) {
     return out;
 }
 
+// The same bytes as EncodeNativePath, written unit by unit: it runs for
+// every name of every move and journal record, so it walks the text once
+// with no call per character.
 qsizetype EncodeNativeInto(QStringView text, char* out, qsizetype capacity) {
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
     qsizetype length = 0;
-    bool fits = true;
-    ForEachUnit(text, [&](bool raw, char32_t c) {
-        char bytes[4];
-        int count = 0;
-        if (raw || c < 0x80) {
-            bytes[count++] = char(c);
+    const auto fits = [&](int count) { return length + count < capacity; };  // and the zero
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            if (!fits(1))
+                return -1;
+            out[length++] = char(c);
         } else if (c < 0x800) {
-            bytes[count++] = char(0xC0 | (c >> 6));
-            bytes[count++] = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes[count++] = char(0xE0 | (c >> 12));
-            bytes[count++] = char(0x80 | ((c >> 6) & 0x3F));
-            bytes[count++] = char(0x80 | (c & 0x3F));
+            if (!fits(2))
+                return -1;
+            out[length++] = char(0xC0 | (c >> 6));
+            out[length++] = char(0x80 | (c & 0x3F));
+        } else if (IsRaw(c)) {
+            if (!fits(1))
+                return -1;
+            out[length++] = char(c - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            if (!fits(4))
+                return -1;
+            const char32_t u = QChar::surrogateToUcs4(c, units[++i]);
+            out[length++] = char(0xF0 | (u >> 18));
+            out[length++] = char(0x80 | ((u >> 12) & 0x3F));
+            out[length++] = char(0x80 | ((u >> 6) & 0x3F));
+            out[length++] = char(0x80 | (u & 0x3F));
         } else {
-            bytes[count++] = char(0xF0 | (c >> 18));
-            bytes[count++] = char(0x80 | ((c >> 12) & 0x3F));
-            bytes[count++] = char(0x80 | ((c >> 6) & 0x3F));
-            bytes[count++] = char(0x80 | (c & 0x3F));
+            // A surrogate neither paired nor raw is written as U+FFFD.
+            const char16_t w = c >= 0xD800 && c <= 0xDFFF ? char16_t(0xFFFD) : c;
+            if (!fits(3))
+                return -1;
+            out[length++] = char(0xE0 | (w >> 12));
+            out[length++] = char(0x80 | ((w >> 6) & 0x3F));
+            out[length++] = char(0x80 | (w & 0x3F));
         }
-        if (length + count >= capacity) {
-            fits = false;
-            return;
-        }
-        for (int i = 0; i < count; ++i)
-            out[length++] = bytes[i];
-    });
-    if (!fits)
+    }
+    if (length >= capacity)
         return -1;
     out[length] = 0;
     return length;
