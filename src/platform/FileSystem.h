@@ -129,6 +129,8 @@ FileSystem& SystemFileSystem();
 // The implementation this platform builds (posix/ or windows/).
 #ifdef _WIN32
 #include "WindowsFileSystem.h"
+using PlatformFileSystem = WindowsFileSystem;
 #else
 #include "PosixFileSystem.h"
+using PlatformFileSystem = PosixFileSystem;
 #endif

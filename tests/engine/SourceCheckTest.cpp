@@ -3,7 +3,9 @@
 // name only ever goes to a listed item.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <atomic>
@@ -14,7 +16,9 @@
 #include <string>
 #include <thread>
 
+#include "DiskChanges.h"
 #include "FileSystem.h"
+#include "NativePath.h"
 #include "Progress.h"
 #include "RenameEngine.h"
 #include "TestDir.h"
@@ -29,27 +33,27 @@ RenameStep Step(FileSystem& fs, const QString& from, const QString& to) {
 
 // A disk that ignores case, as far as the engine can tell: a name that
 // differs from the source's only in case is taken.
-class CaseBlindFileSystem : public PosixFileSystem {
+class CaseBlindFileSystem : public PlatformFileSystem {
   public:
     int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
                    MoveNotes* notes) override {
         if (from != to && from.compare(to, Qt::CaseInsensitive) == 0)
             return EEXIST;
-        return PosixFileSystem::MoveListed(from, to, expected, notes);
+        return PlatformFileSystem::MoveListed(from, to, expected, notes);
     }
 };
 
 QByteArray Native(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodeNativePath(path);
 }
 
 // Tells which threads renamed and what; `otherNumbers`: folder readings give
 // every name another inode number than its item has.
-class WatchedFileSystem : public PosixFileSystem {
+class WatchedFileSystem : public PlatformFileSystem {
   public:
     bool otherNumbers = false;
     std::unique_ptr<FolderReading> ReadFolder(const QString& folder) override {
-        std::unique_ptr<FolderReading> reading = PosixFileSystem::ReadFolder(folder);
+        std::unique_ptr<FolderReading> reading = PlatformFileSystem::ReadFolder(folder);
         if (reading && otherNumbers) {
             for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                               QDir::System | QDir::NoDotAndDotDot))
@@ -74,7 +78,7 @@ class WatchedFileSystem : public PosixFileSystem {
             m_threads.insert(std::this_thread::get_id());
             m_sources.insert(from);
         }
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 
   private:
@@ -86,7 +90,7 @@ class WatchedFileSystem : public PosixFileSystem {
 
 // From the rename `stopAfter` on, every rename waits until the user's stop
 // has been heard.
-class StoppingFileSystem : public PosixFileSystem {
+class StoppingFileSystem : public PlatformFileSystem {
   public:
     int stopAfter = 0;
     std::atomic<int> renames{0};
@@ -101,7 +105,7 @@ class StoppingFileSystem : public PosixFileSystem {
             stopAsked = true;
             heard.wait(hold, [this] { return stopHeard; });
         }
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 };
 
@@ -131,7 +135,7 @@ class StopOnRequest : public Progress {
 // moved.
 TEST(SourceCheck, ANameFreedAndTakenJustBeforeIsCheckedAgain) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     std::vector<RenameStep> steps;
     constexpr int kGroups = 60;
     for (int k = 0; k < kGroups; ++k) {
@@ -184,12 +188,11 @@ TEST(SourceCheck, FilesReplacedWhileThePassRunsAreNeverRenamed) {
                 for (int i = 0; i < kFiles && !passOver; i += 3) {
                     if (replaced[i])
                         continue;
-                    const QByteArray name = Native(d / path("f", i));
-                    const QByteArray aside = Native(d / path("aside", i));
-                    if (::rename(name.constData(), aside.constData()) != 0)
+                    const QString name = d / path("f", i);
+                    if (!RenameOver(name, d / path("aside", i)))
                         continue;  // renamed by the pass already
                     replaced[i] = true;
-                    QFile file(QString::fromLocal8Bit(name));
+                    QFile file(name);
                     if (file.open(QIODevice::WriteOnly))
                         file.write("new " + QByteArray::number(i));
                     ++replacements;
@@ -251,12 +254,9 @@ TEST(SourceCheck, AReplacedFileFailsItsRowWithoutBeingMoved) {
             // so that its inode number is not handed out again.
             for (const int i : {3, 17, 25}) {
                 const QString name = QStringLiteral("d%1/f%2").arg(i / 10).arg(i);
-                ASSERT_EQ(
-                    ::link(Native(d / name).constData(), Native(d / name + ".old").constData()), 0);
+                ASSERT_TRUE(HardLink(d / name, d / name + ".old"));
                 d.File(name + ".new", "another file");
-                ASSERT_EQ(
-                    ::rename(Native(d / name + ".new").constData(), Native(d / name).constData()),
-                    0);
+                ASSERT_TRUE(RenameOver(d / name + ".new", d / name));
             }
             RenameEngine engine(fs, nullptr, QString());
             engine.SetOverlap(overlap);
@@ -314,7 +314,7 @@ TEST(SourceCheck, StopEndsEveryWorkerBetweenMoves) {
 // turn, in the folder's new place.
 TEST(SourceCheck, RowsBelowARenamedFolderAreRenamedThere) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     std::vector<RenameStep> steps;
     d.Folder("top");
     steps.push_back(Step(fs, d / "top", d / "moved"));
@@ -345,9 +345,7 @@ TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
         if (replaced) {
             // Saved over the way editors do: a new file renamed over the old one.
             d.File("photo.new", "another file");
-            ASSERT_EQ(
-                ::rename(Native(d / "photo.new").constData(), Native(d / "photo.jpg").constData()),
-                0);
+            ASSERT_TRUE(RenameOver(d / "photo.new", d / "photo.jpg"));
         }
         RenameEngine engine(fs, nullptr, QString());
         const RenameRun run = engine.Run(steps);
@@ -364,6 +362,7 @@ TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
     }
 }
 
+#ifndef _WIN32
 namespace {
 
 // Every descriptor of this process that names `folder` or a place below it.
@@ -397,7 +396,7 @@ TEST(SourceCheck, NoFolderStaysOpenOnceThePassIsOver) {
     dir.File(QStringLiteral("one/a.txt"));
     dir.File(QStringLiteral("two/b.txt"));
     dir.File(QStringLiteral("two/c.txt"));
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     std::vector<RenameStep> steps = {
         Step(fs, dir / QStringLiteral("one/a.txt"), dir / QStringLiteral("one/a2.txt")),
         Step(fs, dir / QStringLiteral("two/b.txt"), dir / QStringLiteral("two/b2.txt")),
@@ -409,3 +408,4 @@ TEST(SourceCheck, NoFolderStaysOpenOnceThePassIsOver) {
     EXPECT_TRUE(dir.Exists(QStringLiteral("one/c2.txt")));
     EXPECT_EQ(DescriptorsInside(dir.Path()), std::set<std::string>{});
 }
+#endif
