@@ -7,11 +7,11 @@
 morvantix_test(platform_tests platform/NativePathTest.cpp platform/WindowsNamesTest.cpp
   platform/WholePathTest.cpp)
 
-find_package(ICU REQUIRED COMPONENTS uc)
+find_package(ICU REQUIRED COMPONENTS i18n uc)
 add_executable(korean_tests korean/KoreanTextTest.cpp korean/RomanizeTest.cpp
   korean/BrokenHangulWordsTest.cpp support/WordCorpora.h support/WordCorpora.cpp
   support/CoreTestMain.cpp)
-target_link_libraries(korean_tests PRIVATE korean platform test_support_core ICU::uc)
+target_link_libraries(korean_tests PRIVATE korean platform test_support_core ICU::i18n ICU::uc)
 
 morvantix_test(nameops_tests
   nameops/NameOpsTest.cpp nameops/NumberInputTest.cpp nameops/CommandsTest.cpp

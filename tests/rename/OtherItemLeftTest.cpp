@@ -13,15 +13,15 @@
 #include <string_view>
 
 #include "AddFiles.h"
-#include "DiskChanges.h"
 #include "ApplyRenames.h"
+#include "DiskChanges.h"
 #include "JournalFormat.h"
 #include "JournalStore.h"
 #include "RegularFile.h"
+#include "StateHome.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
-#include "StateHome.h"
 
 namespace {
 

@@ -24,8 +24,7 @@ bool HardLink(const QString& existing, const QString& link) {
 }
 #else
 bool RenameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
-           0;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 bool HardLink(const QString& existing, const QString& link) {
