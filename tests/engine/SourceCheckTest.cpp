@@ -8,6 +8,7 @@
 #endif
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -72,16 +73,24 @@ class WatchedFileSystem : public PlatformFileSystem {
     }
 
   protected:
+#ifdef _WIN32
+    int MoveFileNoReplace(const QString& from, const QString& to) override {
+        Note(QFileInfo(from).fileName().toStdString());
+        return PlatformFileSystem::MoveFileNoReplace(from, to);
+    }
+#else
     int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
-        {
-            const std::lock_guard<std::mutex> hold(m_lock);
-            m_threads.insert(std::this_thread::get_id());
-            m_sources.insert(from);
-        }
+        Note(from);
         return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
+#endif
 
   private:
+    void Note(const std::string& source) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_threads.insert(std::this_thread::get_id());
+        m_sources.insert(source);
+    }
     const std::thread::id m_caller = std::this_thread::get_id();
     std::mutex m_lock;
     std::set<std::thread::id> m_threads;
@@ -99,13 +108,25 @@ class StoppingFileSystem : public PlatformFileSystem {
     bool stopAsked = false, stopHeard = false;
 
   protected:
+#ifdef _WIN32
+    int MoveFileNoReplace(const QString& from, const QString& to) override {
+        WaitIfStopping();
+        return PlatformFileSystem::MoveFileNoReplace(from, to);
+    }
+#else
     int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
+        WaitIfStopping();
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+    }
+#endif
+
+  private:
+    void WaitIfStopping() {
         if (++renames >= stopAfter) {
             std::unique_lock<std::mutex> hold(lock);
             stopAsked = true;
             heard.wait(hold, [this] { return stopHeard; });
         }
-        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 };
 
