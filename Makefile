@@ -1,5 +1,5 @@
 # The two commands everything hangs on: `make run` and `make test`.
-.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves windows-smoke windows-installer-check
+.PHONY: run build test bench fuzz install uninstall clean deb test-deb windows windows-deps windows-probe windows-moves windows-smoke windows-installer-check test-windows
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -76,6 +76,11 @@ windows-smoke: windows-deps
 # Links every Windows library into one small program and runs it under wine64.
 windows-probe: windows-deps
 	@scripts/windows-probe.sh
+
+# The engine, journal, name-operation, Korean and command-line tests, built for
+# Windows and run under wine64 in a fresh prefix; then the Windows moves.
+test-windows: windows-deps
+	@scripts/windows-tests.sh
 
 # The platform layer's Windows side alone, its moves run under wine64.
 windows-moves: windows-deps

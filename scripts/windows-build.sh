@@ -18,11 +18,13 @@ targets=("$@")
 mkdir -p "$out"
 log="$out/build.log"
 : >"$log"  # this run's messages only
-if [ ! -f "$out/build.ninja" ]; then
+# The tests are configured too (make test-windows builds them here), so the
+# programs and the tests share one build of the libraries.
+if [ ! -f "$out/build.ninja" ] || ! grep -q '^MORVANTIX_TESTS:BOOL=ON' "$out/CMakeCache.txt"; then
   echo "Configuring build/windows (log: $log)"
   if ! nice -n 19 cmake -S "$root" -B "$out" -G Ninja \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64-toolchain.cmake" \
-      -DWIN_DEPS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DMORVANTIX_TESTS=OFF >>"$log" 2>&1; then
+      -DWIN_DEPS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DMORVANTIX_TESTS=ON >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
     rm -f "$out/build.ninja"
     echo "build/windows did not configure (log: $log)" >&2
@@ -37,4 +39,4 @@ for target in "${targets[@]}"; do
     exit 1
   fi
 done
-for target in "${targets[@]}"; do ls -l "$out/src/"*/"$target.exe"; done
+for target in "${targets[@]}"; do ls -l "$out"/src/*/"$target.exe" "$out"/tests/"$target.exe" 2>/dev/null || true; done

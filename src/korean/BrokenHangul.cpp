@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "Jamo.h"
+#include "LentObjects.h"
 #include "NativePath.h"
 #include "ReadingCosts.h"
 #include "StrictConverter.h"
@@ -17,11 +18,6 @@ struct Converters {
     StrictConverter cp437{"ibm-437"};
     StrictConverter cp1252{"windows-1252"};
 };
-
-const Converters& ThreadConverters() {
-    thread_local const Converters converters;
-    return converters;
-}
 
 // The Korean reading must be this much likelier (in nats) than the name as it
 // stands, and likelier than the bytes read in any other code page: where
@@ -82,7 +78,7 @@ bool HasNonAscii(const QString& text) {
 
 // Raw bytes as a Western Windows would show them, for weighing only.
 QString WesternReading(const QByteArray& bytes) {
-    if (std::optional<QString> text = ThreadConverters().cp1252.Decode(bytes))
+    if (std::optional<QString> text = Lent<Converters>()->cp1252.Decode(bytes))
         return *text;
     return QString::fromLatin1(bytes);
 }
@@ -98,7 +94,7 @@ std::optional<QString> MendBrokenHangul(const QString& name) {
     auto weigh = [&](const std::optional<QByteArray>& bytes) {
         if (!bytes)
             return;
-        std::optional<QString> reading = ThreadConverters().cp949.Decode(*bytes);
+        std::optional<QString> reading = Lent<Converters>()->cp949.Decode(*bytes);
         if (!reading || !IsCleanHangulName(*reading))
             return;
         const double cost = KoreanTextCost(*reading);
@@ -120,7 +116,7 @@ std::optional<QString> MendBrokenHangul(const QString& name) {
         // own table), as GREEK SMALL LETTER MU by ICU's converter: take either.
         QString asIcuReads = name;
         asIcuReads.replace(QChar(0x00B5), QChar(0x03BC));
-        weigh(ThreadConverters().cp437.Encode(asIcuReads));
+        weigh(Lent<Converters>()->cp437.Encode(asIcuReads));
         weigh(EncodeLatin1(name));
     }
     return best;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Jamo.h"
+#include "LentObjects.h"
 #include "StrictConverter.h"
 #include "SyllableModel.h"
 
@@ -165,11 +166,6 @@ struct OtherPages {
         StrictConverter{"windows-1252"}};
 };
 
-const OtherPages& ThreadPages() {
-    thread_local const OtherPages pages;
-    return pages;
-}
-
 }  // namespace
 
 double KoreanTextCost(const QString& text) {
@@ -223,7 +219,8 @@ double AlphabetTextCost(const QString& text) {
 }
 
 bool OtherCodePageAsLikely(const QByteArray& bytes, double cost) {
-    const OtherPages& pages = ThreadPages();
+    const Lent<OtherPages> lent;
+    const OtherPages& pages = *lent;
     if (ChineseCost(pages.gbk, bytes) <= cost || ChineseCost(pages.big5, bytes) <= cost)
         return true;
     // The least any reading of the bytes outside ASCII costs: kana of two bytes

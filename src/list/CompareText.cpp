@@ -8,30 +8,29 @@
 #include <memory>
 #include <new>
 
-namespace {
+#include "LentObjects.h"
 
-struct CloseCollator {
-    void operator()(UCollator* c) const { ucol_close(c); }
-};
+namespace {
 
 // The collation of the user's language, letter case ignored, punctuation
 // weighed, digits one by one: what QCollator makes of QLocale() with
 // Qt::CaseInsensitive. ICU is used directly so that a key is written straight
-// into a shared buffer. One collator per thread: batches are keyed on a
-// worker thread while the window's thread may compare, and a collator is not
-// to be shared.
-UCollator& Collator() {
-    thread_local const std::unique_ptr<UCollator, CloseCollator> collator = [] {
+// into a shared buffer. Batches are keyed on a worker thread while the
+// window's thread may compare, and a collator is not to be shared: each user
+// borrows one (Lent<Collator>).
+class Collator {
+  public:
+    Collator() {
         // The C locale has no collation of its own: use the common Unicode order there.
         QLocale locale;
         if (locale.language() == QLocale::C)
             locale = QLocale(QLocale::English, QLocale::UnitedStates);
         const QByteArray name = locale.bcp47Name().toLatin1().replace('-', '_');
         UErrorCode status = U_ZERO_ERROR;
-        UCollator* c = ucol_open(name.constData(), &status);
+        m_collator = ucol_open(name.constData(), &status);
         if (U_FAILURE(status)) {
             status = U_ZERO_ERROR;
-            c = ucol_open("", &status);  // the common Unicode order, built into ICU's data
+            m_collator = ucol_open("", &status);  // the common Unicode order, built into ICU's data
         }
         if (U_FAILURE(status))
             qFatal("ICU has no collation data (%s)", u_errorName(status));
@@ -43,12 +42,17 @@ UCollator& Collator() {
         };
         for (const auto& [attribute, value] : settings) {
             status = U_ZERO_ERROR;
-            ucol_setAttribute(c, attribute, value, &status);
+            ucol_setAttribute(m_collator, attribute, value, &status);
         }
-        return std::unique_ptr<UCollator, CloseCollator>(c);
-    }();
-    return *collator;
-}
+    }
+    ~Collator() { ucol_close(m_collator); }
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
+    const UCollator* get() const { return m_collator; }
+
+  private:
+    UCollator* m_collator = nullptr;
+};
 
 const UChar* Units(QStringView text) {
     return reinterpret_cast<const UChar*>(text.utf16());
@@ -62,7 +66,8 @@ int Collate(QStringView a, QStringView b) {
     // An empty text comes first, before one the collation would weigh as nothing.
     if (a.isEmpty() || b.isEmpty())
         return int(!a.isEmpty()) - int(!b.isEmpty());
-    return Sign(ucol_strcoll(&Collator(), Units(a), a.size(), Units(b), b.size()));
+    const Lent<Collator> collator;
+    return Sign(ucol_strcoll(collator->get(), Units(a), a.size(), Units(b), b.size()));
 }
 
 bool IsWordSortMark(QChar c) {
@@ -119,9 +124,10 @@ std::size_t TextSortKeys::AppendKey(QStringView text) {
     }
     // Room for most keys, Hangul's included; a longer one is asked for again.
     std::size_t room = 16 + 8 * std::size_t(text.size());
+    const Lent<Collator> collator;
     for (;;) {
         char* out = Room(room);
-        const int32_t length = ucol_getSortKey(&Collator(), Units(text), text.size(),
+        const int32_t length = ucol_getSortKey(collator->get(), Units(text), text.size(),
                                                reinterpret_cast<uint8_t*>(out), int32_t(room));
         if (length <= 0) {  // no key to be had: the text sorts first
             *out = '\0';

@@ -129,6 +129,10 @@ FileSystem& SystemFileSystem();
 // The implementation this platform builds (posix/ or windows/).
 #ifdef _WIN32
 #include "WindowsFileSystem.h"
+class WindowsFileSystem;
+using PlatformFileSystem = WindowsFileSystem;
 #else
 #include "PosixFileSystem.h"
+class PosixFileSystem;
+using PlatformFileSystem = PosixFileSystem;
 #endif

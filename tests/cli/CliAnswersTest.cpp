@@ -8,6 +8,7 @@
 
 #include "CliRun.h"
 #include "TestDir.h"
+#include "StateHome.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class CliAnswers : public ::testing::Test {
   protected:
     TestDir state, data, dir, elsewhere;
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
     }
     bool NoJournal() const { return QDir(state.Path()).isEmpty(); }

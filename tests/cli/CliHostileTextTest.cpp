@@ -3,9 +3,11 @@
 // characters, and the history of an apply killed half-way.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 #include "MediaFixtures.h"
 #include "Progress.h"
 #include "TestDir.h"
+#include "StateHome.h"
 
 namespace {
 QString U(const char* s) {
@@ -25,7 +28,7 @@ class CliHostile : public ::testing::Test {
   protected:
     TestDir state, data, dir;
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
     }
 };
@@ -163,11 +166,12 @@ TEST_F(CliHostile, NamesInsideMessagesCannotForgeALine) {
     }
     // A journal's folder that cannot be made is named as it is refused.
     const QString state = lists.File(U("state") + forged);
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    UseStateHome(state);
     expectEscaped(RunCli({"--prepend", "x_", "--apply", dir / "a.txt"}));
     EXPECT_EQ(dir.Snapshot(), before);
 }
 
+#ifndef _WIN32
 // Records of moves are written in batches: an apply killed half-way has
 // moved more than its journal records, and its history says how many.
 TEST_F(CliHostile, HistoryAfterAKillCountsWhatWasDone) {
@@ -213,4 +217,5 @@ TEST_F(CliHostile, HistoryAfterAKillCountsWhatWasDone) {
     EXPECT_EQ(QDir(dir.Path()).entryList({"x_*"}, QDir::Files).size(), 0);
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files).size(), files);
 }
+#endif
 }  // namespace

@@ -3,9 +3,11 @@
 // hands them: the built morvantix-cli on real temporary folders.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "PresetStore.h"
 #include "TestDir.h"
 #include "TextFormat.h"
+#include "StateHome.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ class CliReaders : public ::testing::Test {
   protected:
     TestDir state, data, lists;
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
     }
 };
@@ -152,6 +155,7 @@ TEST_F(CliReaders, ListsInUtf16AndOnStandardInputReadAsTheWindowReadsThem) {
     EXPECT_EQ(work.Snapshot(), Expected(before, {"a.txt", "e f.txt", "b.txt"}));
 }
 
+#ifndef _WIN32
 // What is no list file is refused at once with its reason in Korean.
 TEST_F(CliReaders, WhatCannotBeAListOrAPresetIsRefusedWithAKoreanReason) {
     TestDir work;
@@ -189,7 +193,9 @@ TEST_F(CliReaders, WhatCannotBeAListOrAPresetIsRefusedWithAKoreanReason) {
     }
     EXPECT_EQ(work.Snapshot(), before);
 }
+#endif
 
+#ifndef _WIN32
 // A file the kernel makes up as it is read says it is regular and empty;
 // /proc/kmsg then waits for the kernel's next message, for ever. Lists and
 // presets there (and under /sys) are refused at once and named, while a
@@ -233,6 +239,7 @@ TEST_F(CliReaders, FilesTheKernelMakesUpAreRefusedWithoutWaiting) {
     }
     EXPECT_EQ(work.Snapshot(), before);
 }
+#endif
 
 // "./", "dir/./" and ".//" mean the folder, as "." does: never an entry "."
 // that a rename would try to move.

@@ -8,6 +8,7 @@
 #include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestDir.h"
+#include "StateHome.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class CliTemplate : public ::testing::Test {
   protected:
     TestDir state, data, dir;
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
     }
 };

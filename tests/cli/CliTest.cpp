@@ -1,8 +1,10 @@
 // morvantix-cli end to end: the built program on temporary folders.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +12,7 @@
 
 #include "CliRun.h"
 #include "TestDir.h"
+#include "StateHome.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ class Cli : public ::testing::Test {
   protected:
     TestDir state, data, dir;
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
     }
 };
@@ -44,6 +47,7 @@ TEST_F(Cli, ADryRunListsThePlanAndRenamesNothing) {
     EXPECT_TRUE(QDir(state.Path()).isEmpty());  // no journal either
 }
 
+#ifndef _WIN32
 TEST_F(Cli, BrokenKoreanNamesAreMendedAndTheCountIsOnlyTold) {
     // 회의록 as the raw CP949 bytes an archive leaves; 방각하 read as CP437 by an unpacker.
     const QByteArray raw = QFile::encodeName(dir.Path()) + "/\xC8\xB8\xC0\xC7\xB7\xCF.hwp";
@@ -65,6 +69,7 @@ TEST_F(Cli, BrokenKoreanNamesAreMendedAndTheCountIsOnlyTold) {
         EXPECT_EQ(dir.Read(U(name)), name);
     EXPECT_EQ(dir.Snapshot().size(), 7u);
 }
+#endif
 
 TEST_F(Cli, OperationsRunInTheOrderGivenOnRelativePaths) {
     dir.File("IMG_2.JPG");
@@ -282,6 +287,7 @@ TEST_F(Cli, UndoTakesBackTheNewestApplyAndHistoryListsIt) {
     EXPECT_TRUE(nothing.err.contains(B(U("되돌릴 변경이 없습니다."))));
 }
 
+#ifndef _WIN32
 // A name in Latin-1, as old archives leave them: not UTF-8.
 TEST_F(Cli, NamesThatAreNotUtf8KeepTheirBytesThroughPlanApplyAndJson) {
     const QByteArray folder = QFile::encodeName(dir.Path());
@@ -315,6 +321,7 @@ TEST_F(Cli, NamesThatAreNotUtf8KeepTheirBytesThroughPlanApplyAndJson) {
     EXPECT_EQ(RunCli({"undo"}).status, 0);
     EXPECT_EQ(::access(raw.constData(), F_OK), 0);
 }
+#endif
 
 TEST_F(Cli, FoldersThemselvesWithFolders) {
     dir.File("album/a.txt");

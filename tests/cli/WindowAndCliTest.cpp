@@ -11,6 +11,7 @@
 #include "MainDialog.h"
 #include "ScriptedPrompts.h"
 #include "TestDir.h"
+#include "StateHome.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class WindowAndCli : public ::testing::Test {
     ScriptedPrompts prompts;
     RecordingClipboard clipboard;
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.Path()));
     }
     void MakePhotos(const QString& folder) {

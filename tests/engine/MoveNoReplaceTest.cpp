@@ -18,7 +18,7 @@ struct stat StatOf(const QString& path) {
 
 TEST(MoveNoReplace, NeverOverwrites) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     d.File("a", "A");
     d.File("b", "B");
     EXPECT_EQ(fs.MoveNoReplace(d / "a", d / "b"), EEXIST);
@@ -28,7 +28,7 @@ TEST(MoveNoReplace, NeverOverwrites) {
 
 TEST(MoveNoReplace, RenamesFoldersAndMovesBetweenFolders) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     d.File("dir/in.txt", "x");
     d.Folder("other");
     EXPECT_EQ(fs.MoveNoReplace(d / "dir", d / "renamed"), 0);
@@ -39,14 +39,14 @@ TEST(MoveNoReplace, RenamesFoldersAndMovesBetweenFolders) {
 
 TEST(MoveNoReplace, RenamesALinkAsItself) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(d / "dangling").constData()), 0);
     EXPECT_EQ(fs.MoveNoReplace(d / "dangling", d / "moved"), 0);
     EXPECT_TRUE(S_ISLNK(StatOf(d / "moved").st_mode));
 }
 
 // A file system whose rename refuses the no-replace flag, as NFS does.
-class NoFlagFileSystem : public PosixFileSystem {
+class NoFlagFileSystem : public PlatformFileSystem {
   protected:
     int RenameNoReplace(int, const char*, int, const char*) override { return EINVAL; }
 };
@@ -68,7 +68,7 @@ TEST(MoveNoReplace, WithoutTheFlagFilesGoByLinkAndNothingIsReplaced) {
 }
 
 // Pretends the first rename crosses file systems, so the copy path runs.
-class CrossDeviceFileSystem : public PosixFileSystem {
+class CrossDeviceFileSystem : public PlatformFileSystem {
   public:
     bool crossed = false;
 
@@ -78,7 +78,7 @@ class CrossDeviceFileSystem : public PosixFileSystem {
             crossed = true;
             return EXDEV;
         }
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 };
 

@@ -3,9 +3,12 @@
 // name only ever goes to a listed item.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -14,7 +17,9 @@
 #include <string>
 #include <thread>
 
+#include "DiskChanges.h"
 #include "FileSystem.h"
+#include "NativePath.h"
 #include "Progress.h"
 #include "RenameEngine.h"
 #include "TestDir.h"
@@ -29,27 +34,27 @@ RenameStep Step(FileSystem& fs, const QString& from, const QString& to) {
 
 // A disk that ignores case, as far as the engine can tell: a name that
 // differs from the source's only in case is taken.
-class CaseBlindFileSystem : public PosixFileSystem {
+class CaseBlindFileSystem : public PlatformFileSystem {
   public:
     int MoveListed(const QString& from, const QString& to, const FileIdentity& expected,
                    MoveNotes* notes) override {
         if (from != to && from.compare(to, Qt::CaseInsensitive) == 0)
             return EEXIST;
-        return PosixFileSystem::MoveListed(from, to, expected, notes);
+        return PlatformFileSystem::MoveListed(from, to, expected, notes);
     }
 };
 
 QByteArray Native(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodeNativePath(path);
 }
 
 // Tells which threads renamed and what; `otherNumbers`: folder readings give
 // every name another inode number than its item has.
-class WatchedFileSystem : public PosixFileSystem {
+class WatchedFileSystem : public PlatformFileSystem {
   public:
     bool otherNumbers = false;
     std::unique_ptr<FolderReading> ReadFolder(const QString& folder) override {
-        std::unique_ptr<FolderReading> reading = PosixFileSystem::ReadFolder(folder);
+        std::unique_ptr<FolderReading> reading = PlatformFileSystem::ReadFolder(folder);
         if (reading && otherNumbers) {
             for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                               QDir::System | QDir::NoDotAndDotDot))
@@ -68,16 +73,24 @@ class WatchedFileSystem : public PosixFileSystem {
     }
 
   protected:
-    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
-        {
-            const std::lock_guard<std::mutex> hold(m_lock);
-            m_threads.insert(std::this_thread::get_id());
-            m_sources.insert(from);
-        }
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+#ifdef _WIN32
+    int MoveFileNoReplace(const QString& from, const QString& to) override {
+        Note(QFileInfo(from).fileName().toStdString());
+        return PlatformFileSystem::MoveFileNoReplace(from, to);
     }
+#else
+    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
+        Note(from);
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+    }
+#endif
 
   private:
+    void Note(const std::string& source) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_threads.insert(std::this_thread::get_id());
+        m_sources.insert(source);
+    }
     const std::thread::id m_caller = std::this_thread::get_id();
     std::mutex m_lock;
     std::set<std::thread::id> m_threads;
@@ -86,7 +99,7 @@ class WatchedFileSystem : public PosixFileSystem {
 
 // From the rename `stopAfter` on, every rename waits until the user's stop
 // has been heard.
-class StoppingFileSystem : public PosixFileSystem {
+class StoppingFileSystem : public PlatformFileSystem {
   public:
     int stopAfter = 0;
     std::atomic<int> renames{0};
@@ -95,13 +108,25 @@ class StoppingFileSystem : public PosixFileSystem {
     bool stopAsked = false, stopHeard = false;
 
   protected:
+#ifdef _WIN32
+    int MoveFileNoReplace(const QString& from, const QString& to) override {
+        WaitIfStopping();
+        return PlatformFileSystem::MoveFileNoReplace(from, to);
+    }
+#else
     int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
+        WaitIfStopping();
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+    }
+#endif
+
+  private:
+    void WaitIfStopping() {
         if (++renames >= stopAfter) {
             std::unique_lock<std::mutex> hold(lock);
             stopAsked = true;
             heard.wait(hold, [this] { return stopHeard; });
         }
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 };
 
@@ -131,7 +156,7 @@ class StopOnRequest : public Progress {
 // moved.
 TEST(SourceCheck, ANameFreedAndTakenJustBeforeIsCheckedAgain) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     std::vector<RenameStep> steps;
     constexpr int kGroups = 60;
     for (int k = 0; k < kGroups; ++k) {
@@ -184,12 +209,11 @@ TEST(SourceCheck, FilesReplacedWhileThePassRunsAreNeverRenamed) {
                 for (int i = 0; i < kFiles && !passOver; i += 3) {
                     if (replaced[i])
                         continue;
-                    const QByteArray name = Native(d / path("f", i));
-                    const QByteArray aside = Native(d / path("aside", i));
-                    if (::rename(name.constData(), aside.constData()) != 0)
+                    const QString name = d / path("f", i);
+                    if (!RenameOver(name, d / path("aside", i)))
                         continue;  // renamed by the pass already
                     replaced[i] = true;
-                    QFile file(QString::fromLocal8Bit(name));
+                    QFile file(name);
                     if (file.open(QIODevice::WriteOnly))
                         file.write("new " + QByteArray::number(i));
                     ++replacements;
@@ -251,12 +275,9 @@ TEST(SourceCheck, AReplacedFileFailsItsRowWithoutBeingMoved) {
             // so that its inode number is not handed out again.
             for (const int i : {3, 17, 25}) {
                 const QString name = QStringLiteral("d%1/f%2").arg(i / 10).arg(i);
-                ASSERT_EQ(
-                    ::link(Native(d / name).constData(), Native(d / name + ".old").constData()), 0);
+                ASSERT_TRUE(HardLink(d / name, d / name + ".old"));
                 d.File(name + ".new", "another file");
-                ASSERT_EQ(
-                    ::rename(Native(d / name + ".new").constData(), Native(d / name).constData()),
-                    0);
+                ASSERT_TRUE(RenameOver(d / name + ".new", d / name));
             }
             RenameEngine engine(fs, nullptr, QString());
             engine.SetOverlap(overlap);
@@ -314,7 +335,7 @@ TEST(SourceCheck, StopEndsEveryWorkerBetweenMoves) {
 // turn, in the folder's new place.
 TEST(SourceCheck, RowsBelowARenamedFolderAreRenamedThere) {
     TestDir d;
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     std::vector<RenameStep> steps;
     d.Folder("top");
     steps.push_back(Step(fs, d / "top", d / "moved"));
@@ -345,9 +366,7 @@ TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
         if (replaced) {
             // Saved over the way editors do: a new file renamed over the old one.
             d.File("photo.new", "another file");
-            ASSERT_EQ(
-                ::rename(Native(d / "photo.new").constData(), Native(d / "photo.jpg").constData()),
-                0);
+            ASSERT_TRUE(RenameOver(d / "photo.new", d / "photo.jpg"));
         }
         RenameEngine engine(fs, nullptr, QString());
         const RenameRun run = engine.Run(steps);
@@ -364,6 +383,7 @@ TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
     }
 }
 
+#ifndef _WIN32
 namespace {
 
 // Every descriptor of this process that names `folder` or a place below it.
@@ -397,7 +417,7 @@ TEST(SourceCheck, NoFolderStaysOpenOnceThePassIsOver) {
     dir.File(QStringLiteral("one/a.txt"));
     dir.File(QStringLiteral("two/b.txt"));
     dir.File(QStringLiteral("two/c.txt"));
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     std::vector<RenameStep> steps = {
         Step(fs, dir / QStringLiteral("one/a.txt"), dir / QStringLiteral("one/a2.txt")),
         Step(fs, dir / QStringLiteral("two/b.txt"), dir / QStringLiteral("two/b2.txt")),
@@ -409,3 +429,4 @@ TEST(SourceCheck, NoFolderStaysOpenOnceThePassIsOver) {
     EXPECT_TRUE(dir.Exists(QStringLiteral("one/c2.txt")));
     EXPECT_EQ(DescriptorsInside(dir.Path()), std::set<std::string>{});
 }
+#endif

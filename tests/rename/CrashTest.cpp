@@ -13,18 +13,19 @@
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
+#include "StateHome.h"
 
 namespace {
 
 // Tells the parent, through a pipe, when the n-th move is done.
-class SignallingFileSystem : public PosixFileSystem {
+class SignallingFileSystem : public PlatformFileSystem {
   public:
     int signalAt = 0;
     int pipe = -1;
     // Moves may come from several threads at once.
     int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
                    MoveNotes* notes) override {
-        const int error = PosixFileSystem::MoveListed(from, to, id, notes);
+        const int error = PlatformFileSystem::MoveListed(from, to, id, notes);
         if (++m_moves == signalAt) {
             if (::write(pipe, "!", 1) != 1)
                 ::_exit(3);
@@ -50,7 +51,7 @@ TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
                                              {Overlap::Always, 1500}}) {
         SCOPED_TRACE(overlap == Overlap::Always ? "overlapped" : "one thread");
         TestDir dir, state;
-        const QString journals = state / "morvantix";
+        const QString journals = JournalsIn(state.Path());
         std::vector<RenameStep> steps;
         for (int i = 0; i < kFiles; ++i) {
             const QString folder = QStringLiteral("f%1/").arg(i / 500);
@@ -87,7 +88,7 @@ TEST(Kill, ASigkilledApplyIsTakenBackAtTheNextStart) {
 // Waits to be killed at the `killAt`-th call of the template folder's making:
 // 1 just after the folder is made (before its record), 2 just before it gets
 // its own name (after its record).
-class KilledWhileMakingAFolder : public PosixFileSystem {
+class KilledWhileMakingAFolder : public PlatformFileSystem {
   public:
     int killAt = 0;
     int pipe = -1;
@@ -100,7 +101,7 @@ class KilledWhileMakingAFolder : public PosixFileSystem {
                    MoveNotes* notes) override {
         if (from.contains(QStringLiteral(".morvantix-folder-")))
             Reached(2);
-        return PosixFileSystem::MoveListed(from, to, id, notes);
+        return PlatformFileSystem::MoveListed(from, to, id, notes);
     }
 
   private:
@@ -118,7 +119,7 @@ TEST(Kill, AFolderMadeJustBeforeAKillIsRemovedAtTheNextStart) {
     for (const int killAt : {1, 2}) {
         SCOPED_TRACE(killAt);
         TestDir dir, state;
-        const QString journals = state / "morvantix";
+        const QString journals = JournalsIn(state.Path());
         const QString path = dir.File("a.txt", "a");
         dir.File("stays/b.txt", "b");
         std::vector<RenameStep> steps = {

@@ -2,7 +2,9 @@
 // point of an apply, after which every original name can be had back.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include "RegularFile.h"
 #include "RenamePlan.h"
 #include "UndoApply.h"
+#include "StateHome.h"
 
 namespace {
 QString U(const char* s) {
@@ -227,8 +230,8 @@ TEST(JournalFormat, ATornLastRecordEndsTheJournalAndAnythingElseIsDamage) {
 class Journals : public ::testing::Test {
   protected:
     TestDir state;
-    QString Folder() const { return state / "morvantix"; }
-    void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path())); }
+    QString Folder() const { return JournalsIn(state.Path()); }
+    void SetUp() override { UseStateHome(state.Path()); }
 };
 
 TEST_F(Journals, ADamagedJournalIsReportedOnceAndChangesNothing) {
@@ -296,8 +299,8 @@ TEST(TornJournals, ATearOfAnyLengthLeavesTheApplyUndoableEitherWay) {
         for (const bool takeBack : {true, false}) {
             SCOPED_TRACE(std::to_string(tear) + (takeBack ? " bytes, taken back" : " bytes, left"));
             TestDir state;
-            qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
-            const QString folder = state / "morvantix";
+            UseStateHome(state.Path());
+            const QString folder = JournalsIn(state.Path());
             RenamePlan p({"a.txt", "b.txt"});
             const auto before = p.dir.Snapshot();
             p.SetNames({"a2.txt", "b2.txt"});
@@ -335,7 +338,7 @@ TEST(CopiesAcrossDisks, OnlyTheRecordedCopyIsTakenForTheMovedItem) {
     for (const bool copyRecorded : {false, true}) {
         SCOPED_TRACE(copyRecorded ? "copy recorded" : "copy not recorded");
         TestDir dir, state;
-        const QString folder = state / "morvantix";
+        const QString folder = JournalsIn(state.Path());
         const QString source = dir.File("a.txt", "listed");
         const std::vector<RenameStep> steps = {
             {source, dir / "b.txt", SystemFileSystem().Stat(source)->Identity(), false, -1}};
@@ -366,14 +369,14 @@ TEST(CopiesAcrossDisks, OnlyTheRecordedCopyIsTakenForTheMovedItem) {
 // or just after that write.
 struct Crash {};
 
-class CrashingFileSystem : public PosixFileSystem {
+class CrashingFileSystem : public PlatformFileSystem {
   public:
     int movesLeft = 1 << 30;
     int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
                    MoveNotes* notes) override {
         if (movesLeft-- == 0)
             throw Crash{};
-        return PosixFileSystem::MoveListed(from, to, id, notes);
+        return PlatformFileSystem::MoveListed(from, to, id, notes);
     }
 };
 
@@ -413,7 +416,7 @@ struct CrashScene {
                  -1});
         }
     }
-    QString Folder() const { return state / "morvantix"; }
+    QString Folder() const { return JournalsIn(state.Path()); }
     bool Ended() const {
         const QStringList journals = JournalStore(Folder()).Journals();
         return !journals.isEmpty() && ReadJournal(ReadFile(journals[0])).ended;
@@ -501,6 +504,7 @@ TEST(CrashSafety, LeavingThingsAsTheyAreClosesTheJournalAndUndoStillWorks) {
     EXPECT_EQ(scene.p.dir.Snapshot(), scene.before);
 }
 
+#ifndef _WIN32
 // Only a regular file within the limit is a journal: a FIFO in a journal's
 // place neither blocks nor is read, a link is not followed, a file far too
 // large is said once in Korean and set aside.
@@ -547,5 +551,6 @@ TEST_F(Journals, WhatIsNoJournalFileIsNeitherWaitedOnNorRead) {
     RecoverUnfinishedApplies(p.ws, Folder());  // the FIFO is passed over, never waited on
     EXPECT_TRUE(QFileInfo(fifo).exists());
 }
+#endif
 
 }  // namespace

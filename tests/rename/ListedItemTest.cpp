@@ -2,10 +2,12 @@
 // whatever happened on disk since it was added; otherwise its row fails.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <map>
@@ -22,6 +24,8 @@
 
 namespace {
 
+#ifndef _WIN32
+// Names as raw bytes: Linux keeps any byte but / and NUL in a name.
 QByteArray Native(const TestDir& d) {
     return EncodeNativePath(d.Path());
 }
@@ -54,11 +58,14 @@ std::map<QByteArray, QByteArray> RawSnapshot(const QByteArray& folder) {
     return items;
 }
 
+#endif
+
 ApplyReport Apply(TestWorkspace& t) {
     t.prompts.messageAnswers = {IDOK, IDOK};
     return ApplyRenames(t.ws);
 }
 
+#ifndef _WIN32
 struct RawCase {
     const char* label;
     std::vector<QByteArray> names;
@@ -97,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RawCase{"TwoBadBytes", {"\xfe\xff.bin"}},
                     RawCase{"ValidUtf8", {"\xed\x95\x9c\xea\xb8\x80.txt", "plain.txt"}}),
     [](const testing::TestParamInfo<RawCase>& info) { return std::string(info.param.label); });
+#endif
 
+#ifndef _WIN32
 TEST(ListedItem, AFolderSwappedForALinkAfterAddingFailsAndNothingMoves) {
     TestDir d;
     d.File("t/inside/f.txt", "listed");
@@ -116,6 +125,7 @@ TEST(ListedItem, AFolderSwappedForALinkAfterAddingFailsAndNothingMoves) {
     EXPECT_FALSE(d.Exists("t/outside/g.txt"));
     EXPECT_FALSE(d.Exists("t/moved/g.txt"));
 }
+#endif
 
 TEST(ListedItem, AFileReplacedAfterAddingFailsAndTheNewFileKeepsItsName) {
     TestDir d;
@@ -140,10 +150,11 @@ TEST(ListedItem, AFileReplacedAfterAddingFailsAndTheNewFileKeepsItsName) {
     EXPECT_EQ(d.Read("kept.txt"), "keep");  // the rest of the pass goes on
 }
 
+#ifndef _WIN32
 TEST(ListedItem, ANameLongerThanTheSystemTakesFailsAndTheFileStays) {
     TestDir d;
     d.File("a.txt", "a");
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     EXPECT_EQ(fs.MoveListed(d / "a.txt", d / QString(256, u'x'), {}), ENAMETOOLONG);
     // 85 Hangul syllables are 255 bytes, the most a name may have; 86 are too many.
     const QString longest(85, u'한');
@@ -151,7 +162,9 @@ TEST(ListedItem, ANameLongerThanTheSystemTakesFailsAndTheFileStays) {
     EXPECT_EQ(fs.MoveListed(d / longest, d / (longest + u'글'), {}), ENAMETOOLONG);
     EXPECT_EQ(d.Read(longest), "a");
 }
+#endif
 
+#ifndef _WIN32
 TEST(ListedItem, APathAddedThroughALinkedFolderIsKeptByItsRealFolder) {
     TestDir d;
     d.File("real/f.txt", "f");
@@ -164,7 +177,9 @@ TEST(ListedItem, APathAddedThroughALinkedFolderIsKeptByItsRealFolder) {
     EXPECT_TRUE(Apply(t).failures.empty());
     EXPECT_EQ(d.Read("real/g.txt"), "f");
 }
+#endif
 
+#ifndef _WIN32
 TEST(ListedItem, TheFolderListingRecordsTheSameIdentityAsExaminingTheFile) {
     TestDir d;
     d.File("top/a.txt");
@@ -175,7 +190,7 @@ TEST(ListedItem, TheFolderListingRecordsTheSameIdentityAsExaminingTheFile) {
     t.prompts.messageAnswers = {IDNO};
     AddBatch(t.ws, {d / "top"});
     ASSERT_EQ(t.list.GetItemCount(), 3);
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     for (int i = 0; i < t.list.GetItemCount(); ++i) {
         const FileEntry& e = *t.list.GetItemData(i);
         const std::optional<FileStat> st = fs.Stat(e.path);
@@ -183,5 +198,6 @@ TEST(ListedItem, TheFolderListingRecordsTheSameIdentityAsExaminingTheFile) {
         EXPECT_EQ((FileIdentity{e.device, e.inode}), st->Identity()) << e.path.toStdString();
     }
 }
+#endif
 
 }  // namespace

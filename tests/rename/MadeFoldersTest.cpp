@@ -3,9 +3,11 @@
 // found again after a kill between making one and moving into it.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +20,15 @@
 #include "InfoNaming.h"
 #include "JournalFormat.h"
 #include "JournalStore.h"
+#ifndef _WIN32
 #include "KilledApply.h"
+#endif
 #include "ListEditing.h"
 #include "MediaFixtures.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
+#include "StateHome.h"
 
 namespace {
 QString U(const char* s) {
@@ -40,9 +45,9 @@ class MadeFolders : public ::testing::Test {
   protected:
     TestDir state, d;
     TestWorkspace t;
-    QString Journals() const { return state / "morvantix"; }
+    QString Journals() const { return JournalsIn(state.Path()); }
     void SetUp() override {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
+        UseStateHome(state.Path());
         WriteJpeg(d / "IMG_1.jpg", {"2024:05:01 14:30:12", "Canon", "R6", 0});
         WriteJpeg(d / "IMG_2.jpg", {"2024:05:01 14:30:12", "Canon", "R6", 0});
         WriteJpeg(d / "IMG_3.jpg", {"2023:12:24 20:00:00", "Canon", "R6", 0});
@@ -152,20 +157,21 @@ TEST(TemplateFolders, AnEmptyPartDotsOrALeadingSlashAreRefusedWithTheReason) {
         << t.Column(ColNewName)[0].toStdString();
 }
 
+#ifndef _WIN32
 // Stops the process for good before its first move of an item (a folder made
 // gets its own name by a move too: that one goes on), once the parent is told.
-class StoppingFileSystem : public PosixFileSystem {
+class StoppingFileSystem : public PlatformFileSystem {
   public:
     int pipe = -1;
     int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
                    MoveNotes* notes) override {
         if (from.contains(QStringLiteral(".morvantix-folder-")))
-            return PosixFileSystem::MoveListed(from, to, id, notes);
+            return PlatformFileSystem::MoveListed(from, to, id, notes);
         if (::write(pipe, "!", 1) != 1)
             ::_exit(3);
         for (;;)
             ::pause();
-        return PosixFileSystem::MoveListed(from, to, id, notes);
+        return PlatformFileSystem::MoveListed(from, to, id, notes);
     }
 };
 
@@ -197,5 +203,6 @@ TEST_F(MadeFolders, AKillBetweenMakingAFolderAndMovingIntoItLeavesNoFolderAfterT
     EXPECT_EQ(d.Snapshot(), before);
     EXPECT_EQ(QDir(d.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
 }
+#endif
 
 }  // namespace

@@ -4,22 +4,56 @@
 // it back once its name is free.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 #include <QFile>
+#include <QFileInfo>
 #include <string_view>
 
 #include "AddFiles.h"
 #include "ApplyRenames.h"
+#include "DiskChanges.h"
 #include "JournalFormat.h"
 #include "JournalStore.h"
 #include "RegularFile.h"
+#include "StateHome.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
 
 namespace {
 
+#ifdef _WIN32
+void MakeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Another program at work on a.txt while it is moved to b.txt: in the instant
+// before the move, the listed file goes to aside.txt and a foreign one takes
+// its name; before the foreign one can go back, a third file takes the name.
+class RacedFileSystem : public PlatformFileSystem {
+  protected:
+    int MoveFileNoReplace(const QString& from, const QString& to) override {
+        const QString source = QFileInfo(from).fileName(), target = QFileInfo(to).fileName();
+        if (source == u"a.txt" && target == u"b.txt" && !m_swapped) {
+            m_swapped = true;
+            RenameOver(from, QFileInfo(from).path() + QStringLiteral("/aside.txt"));
+            MakeFile(from, "foreign");
+        } else if (source == u"b.txt" && target == u"a.txt" && !m_taken) {
+            m_taken = true;
+            MakeFile(to, "third");
+        }
+        return PlatformFileSystem::MoveFileNoReplace(from, to);
+    }
+
+  private:
+    bool m_swapped = false, m_taken = false;
+};
+#else
 void MakeFile(int folder, const char* name, std::string_view content) {
     const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << name;
@@ -30,7 +64,7 @@ void MakeFile(int folder, const char* name, std::string_view content) {
 // Another program at work on a.txt while it is moved to b.txt: in the instant
 // before the move, the listed file goes to aside.txt and a foreign one takes
 // its name; before the foreign one can go back, a third file takes the name.
-class RacedFileSystem : public PosixFileSystem {
+class RacedFileSystem : public PlatformFileSystem {
   protected:
     int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
         const std::string_view source(from), target(to);
@@ -42,17 +76,18 @@ class RacedFileSystem : public PosixFileSystem {
             m_taken = true;
             MakeFile(toFolder, "a.txt", "third");
         }
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+        return PlatformFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
     }
 
   private:
     bool m_swapped = false, m_taken = false;
 };
+#endif
 
 TEST(OtherItemLeft, TheReportSaysWhereItIsAndUndoTakesItBackOnceItsNameIsFree) {
     TestDir d, state;
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path()));
-    const QString journals = state / "morvantix";
+    UseStateHome(state.Path());
+    const QString journals = JournalsIn(state.Path());
     d.File("a.txt", "listed");
     d.File("keep.txt", "keep");
     d.File("else.txt", "else");  // not listed: never moves

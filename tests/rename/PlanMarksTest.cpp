@@ -244,13 +244,13 @@ TEST(DecomposedHangul, OnlyJamoThatCompose) {
 }
 
 // Counts the listings the disk is asked for.
-class CountingFileSystem : public PosixFileSystem {
+class CountingFileSystem : public PlatformFileSystem {
   public:
     QStringList listed;
     bool ListFolder(const QString& folder,
                     const std::function<void(const QString&, const FileStat&)>& visit) override {
         listed.push_back(folder);
-        return PosixFileSystem::ListFolder(folder, visit);
+        return PlatformFileSystem::ListFolder(folder, visit);
     }
 };
 
@@ -285,7 +285,7 @@ TEST(RowMarks, UnderWindowsRulesTheListSaysWhyWindowsRefusesARow) {
     TestDir d;
     const QString paths[] = {d.File("a.txt"), d.File("b.txt"), d.File("c.txt"),
                              d.File(U("사진.jpg"))};
-    PosixFileSystem fs;
+    PlatformFileSystem fs;
     TestWorkspace t(&fs);
     for (const QString& path : paths)
         t.AddEntry(path);

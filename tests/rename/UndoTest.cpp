@@ -13,6 +13,7 @@
 #include "PathPieces.h"
 #include "RenamePlan.h"
 #include "UndoApply.h"
+#include "StateHome.h"
 
 namespace {
 QString U(const char* s) {
@@ -23,8 +24,8 @@ QString U(const char* s) {
 class Undo : public ::testing::Test {
   protected:
     TestDir state;
-    QString Journals() const { return state / "morvantix"; }
-    void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path())); }
+    QString Journals() const { return JournalsIn(state.Path()); }
+    void SetUp() override { UseStateHome(state.Path()); }
     UndoReport Take(RenamePlan& p) {
         p.prompts.messageAnswers = {IDOK, IDOK};
         return UndoLastApply(p.ws, Journals());

@@ -1,8 +1,12 @@
 #include "TestDir.h"
 
+#ifdef _WIN32
+#include <QDateTime>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,20 +34,37 @@ QString TestDir::File(const QString& relative, const QByteArray& content) {
 
 QString TestDir::SizedFile(const QString& relative, std::uint64_t size) {
     const QString path = File(relative, {});
+#ifdef _WIN32
+    EXPECT_TRUE(QFile::resize(path, qint64(size))) << path.toStdString();
+#else
     EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), static_cast<off_t>(size)), 0);
+#endif
     return path;
 }
 
 void TestDir::SetModified(const QString& relative, std::int64_t seconds) {
+#ifdef _WIN32
+    QFile file(*this / relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+                file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
+                                 QFileDevice::FileModificationTime))
+        << relative.toStdString();
+#else
     const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
     EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(*this / relative).constData(), times,
                           AT_SYMLINK_NOFOLLOW),
               0);
+#endif
 }
 
 bool TestDir::Exists(const QString& relative) const {
+#ifdef _WIN32
+    const QFileInfo info(*this / relative);
+    return info.exists() || info.isSymLink();
+#else
     struct stat st;
     return ::lstat(QFile::encodeName(*this / relative).constData(), &st) == 0;
+#endif
 }
 
 QByteArray TestDir::Read(const QString& relative) const {

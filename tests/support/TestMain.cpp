@@ -3,13 +3,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "StateHome.h"
+
 // Every test binary runs with a real application object, headless, and keeps
 // its journals in a state folder of its own, never the user's.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    UseStateHome(state.path());
     QApplication app(argc, argv);
     // Settings, the program's and Qt's own (its file dialogs keep some), go to
     // a folder of the run, never into the home of whoever runs the tests.

@@ -4,6 +4,9 @@
 
 #include <shlobj.h>  // after windows.h, which it builds on
 
+#include <QDir>
+
+#include "PathPieces.h"
 #include "WindowsCalls.h"
 
 namespace {
@@ -16,12 +19,20 @@ QString KnownFolder(REFKNOWNFOLDERID id) {
     ::CoTaskMemFree(path);  // given even when the call fails
     return folder;
 }
+
+// %LOCALAPPDATA% or %APPDATA% as the environment gives it, as every program
+// the user starts from a console sees it; the known folder when the variable
+// is unset or not a whole path.
+QString UserFolder(const char* variable, REFKNOWNFOLDERID id) {
+    const QString fromEnvironment = QDir::fromNativeSeparators(qEnvironmentVariable(variable));
+    return IsWholePath(fromEnvironment) ? fromEnvironment : KnownFolder(id);
+}
 }  // namespace
 
 QString DefaultJournalFolder() {
-    return KnownFolder(FOLDERID_LocalAppData) + QStringLiteral("/Morvantix");
+    return UserFolder("LOCALAPPDATA", FOLDERID_LocalAppData) + QStringLiteral("/Morvantix");
 }
 
 QString DefaultPresetFolder() {
-    return KnownFolder(FOLDERID_RoamingAppData) + QStringLiteral("/Morvantix/presets");
+    return UserFolder("APPDATA", FOLDERID_RoamingAppData) + QStringLiteral("/Morvantix/presets");
 }
