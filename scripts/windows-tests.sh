@@ -15,10 +15,17 @@ clock() { local s=$(($(date +%s) - start)); printf '%02d:%02d' $((s / 60)) $((s 
 "$root/scripts/windows-build.sh" morvantix-cli "${tests[@]}" >/dev/null
 echo "[test-windows] $(clock) built"
 
+# Wine draws every window through X, also those a test never shows: an X
+# server of the run's own.
+command -v Xvfb >/dev/null ||
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb >/dev/null
 WINEPREFIX=$(mktemp -d /tmp/morvantix-wine.XXXXXX)
 work=$(mktemp -d /tmp/morvantix-wintests.XXXXXX)
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" QT_QPA_PLATFORM=offscreen
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$display
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 echo "[test-windows] $(clock) Wine prefix ready"
 
@@ -37,7 +44,7 @@ for t in "${tests[@]}"; do
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
     echo "[test-windows] $(clock) $t: FAILED (exit $status; log: $log)"
-    grep -E '^\[  FAILED  \]|Failure|error:' "$log" | head -n 30
+    grep -E '^\[  FAILED  \]|Failure|error:' "$log" | head -n 30 || true
   else
     echo "[test-windows] $(clock) $t: ${passed:-0} passed${skipped:+, $skipped skipped}"
   fi

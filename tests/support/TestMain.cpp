@@ -8,8 +8,10 @@
 // Every test binary runs with a real application object, headless, and keeps
 // its journals in a state folder of its own, never the user's.
 int main(int argc, char** argv) {
+#ifndef _WIN32
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+#endif  // the Windows build carries Qt's windows platform alone; its windows stay hidden
     QTemporaryDir state;
     UseStateHome(state.path());
     QApplication app(argc, argv);
