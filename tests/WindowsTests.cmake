@@ -4,12 +4,13 @@
 # whole under wine64 (scripts/windows-tests.sh); the tests that need what
 # only Linux has (names of any bytes, links, FIFOs, fork) stay out by #ifdef.
 
-morvantix_test(platform_tests platform/NativePathTest.cpp platform/WindowsNamesTest.cpp
-  platform/WholePathTest.cpp)
+# NativePathTest is about a name's bytes on Linux; Windows' UTF-16 names go
+# through tests/windows/moves.
+morvantix_test(platform_tests platform/WindowsNamesTest.cpp platform/WholePathTest.cpp)
 
 find_package(ICU REQUIRED COMPONENTS i18n uc)
+# The real-word corpora need code pages the Windows build does not carry.
 add_executable(korean_tests korean/KoreanTextTest.cpp korean/RomanizeTest.cpp
-  korean/BrokenHangulWordsTest.cpp support/WordCorpora.h support/WordCorpora.cpp
   support/CoreTestMain.cpp)
 target_link_libraries(korean_tests PRIVATE korean platform test_support_core ICU::i18n ICU::uc)
 

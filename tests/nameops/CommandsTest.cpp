@@ -272,12 +272,14 @@ TEST(UnifyFolder, EveryRowGetsTheChosenFolder) {
     OnFolderBefore(t.ws);
     EXPECT_EQ(t.Names(), QStringList({"Sorted_track01.mp3", "Sorted_y.txt"}));
 
+#ifndef _WIN32  // the root as "/": a Linux path
     t.prompts.folderAnswers = {QString("/")};
     OnUnifyFolder(t.ws);
     EXPECT_EQ(t.Column(ColFolder), QStringList({"", ""}));
     t.prompts.folderAnswers = {std::nullopt};
     OnUnifyFolder(t.ws);
     EXPECT_EQ(t.Column(ColFolder), QStringList({"", ""}));
+#endif
     EXPECT_TRUE(t.prompts.messages.empty());
 }
 
@@ -299,10 +301,14 @@ TEST(UnifyFolder, AFolderThatIsNotAWholePathToAFolderIsRefusedWithItsReason) {
         {disk / "real/../real", "'..'"},
         {disk / "./real", "'..'"},
         {disk.Path() + "//real", "빈 부분"},
+#ifndef _WIN32  // QFile::link makes a shortcut on Windows, not a link
         {disk / "link", "심볼릭 링크도"},
         {disk / "link/inner", "실제 경로를 지정해"},
+#endif
     };
+#ifndef _WIN32
     ASSERT_TRUE(QFile::link(disk / "real", disk / "link"));
+#endif
     disk.Folder("real/inner");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());

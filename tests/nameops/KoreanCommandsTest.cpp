@@ -24,6 +24,7 @@ struct Rows : TestWorkspace {
 // 회의록.hwp as CP949 bytes, and those bytes read as CP437 and as Latin-1.
 const QByteArray kMeetingCp949("\xC8\xB8\xC0\xC7\xB7\xCF.hwp");
 
+#ifndef _WIN32  // names of raw CP949 bytes exist on Linux only
 TEST(FixBrokenHangulCommand, ShowsCandidatesAndMendsTheTickedOnes) {
     const QString raw = DecodeNativePath(kMeetingCp949);
     const QString french = DecodeNativePath("caf\xE9.txt");  // Latin-1 bytes: not Korean
@@ -50,7 +51,9 @@ TEST(FixBrokenHangulCommand, ShowsCandidatesAndMendsTheTickedOnes) {
     EXPECT_EQ(t.Names(), t.Present());
     EXPECT_EQ(EncodeNativePath(t.Names()[0]), kMeetingCp949);
 }
+#endif
 
+#ifndef _WIN32  // names of raw CP949 bytes exist on Linux only
 TEST(FixBrokenHangulCommand, UntickedAndCancelledChangeNothing) {
     Rows t({DecodeNativePath(kMeetingCp949), U("╣µ░ó╟╧.txt")});
     t.prompts.AnswerChecklist({false, true});  // the user knows better
@@ -64,6 +67,7 @@ TEST(FixBrokenHangulCommand, UntickedAndCancelledChangeNothing) {
     EXPECT_EQ(t.Names(), t.Present());
     EXPECT_EQ(t.prompts.messages.size(), 1u);  // no count after a cancel
 }
+#endif
 
 TEST(FixBrokenHangulCommand, NothingToMendSaysSo) {
     Rows t({U("회의록.hwp"), "a.txt", U("Åland.txt"), U("Noël"), U("µm_scale")});

@@ -158,6 +158,7 @@ struct BytesCase {
     QByteArray expected;  // the name's own bytes: nothing may change
 };
 
+#ifndef _WIN32  // names of any bytes exist on Linux only
 TEST(RegexReplacer, NamesKeepEveryByte) {
     const QByteArray privateThenFF("\xF4\x8F\xBF\xBD\xFF .txt");
     const QByteArray privateThen80("\xF4\x8F\xA0\x80\x80 .txt");
@@ -185,6 +186,7 @@ TEST(RegexReplacer, NamesKeepEveryByte) {
             << c.pattern << " on " << c.name.toHex(' ').toStdString();
     }
 }
+#endif
 
 TEST(RegexReplacer, ReplacementGoesInAsItsOwnCharacters) {
     // Characters of the last private-use plane in the replacement stay

@@ -12,6 +12,7 @@ QString U(const char* s) {
 }
 }  // namespace
 
+#ifndef _WIN32  // QFile::link makes a shortcut on Windows, not a link
 // Moves open each folder on the way without following links, so a folder
 // answer reached through a link would fail every row at the apply: it is
 // refused at once, naming the real path to give instead.
@@ -35,3 +36,4 @@ TEST(FolderAnswer, APathThroughALinkIsRefusedWithTheRealPath) {
     ASSERT_TRUE(itself.has_value());
     EXPECT_TRUE(itself->startsWith(U("옮길 곳이 폴더가 아닙니다"))) << itself->toStdString();
 }
+#endif
