@@ -25,6 +25,7 @@ PlanProblem Pairwise(const std::vector<PlannedRow>& plan) {
 }
 
 TEST(CheckPlan, Examples) {
+    const WindowsNames::RulesForTest linux(false);  // names as Linux compares them
     std::vector<QString> targets;
     auto check = [&](std::vector<PlannedRow> plan) { return CheckPlan(plan, &targets); };
 

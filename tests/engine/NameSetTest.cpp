@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "PlanMarks.h"
+#include "WindowsNames.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const QStringList kNames = {
 };
 
 TEST(NameSet, HoldsExactlyTheNamesPut) {
+    const WindowsNames::RulesForTest linux(false);  // names as Linux compares them
     NameSet set;
     for (int i = 0; i < kNames.size(); i += 2)
         set.Insert(kNames[i]);

@@ -26,6 +26,16 @@
 
 namespace {
 
+#ifdef _WIN32
+// Windows gives no folder readings, so a folder's moves never go to a worker;
+// and every move is slow under Wine: fewer files race as well.
+constexpr bool kFolderWorkers = false;
+constexpr int kRacedFiles = 300;
+#else
+constexpr bool kFolderWorkers = true;
+constexpr int kRacedFiles = 3000;
+#endif
+
 RenameStep Step(FileSystem& fs, const QString& from, const QString& to) {
     const std::optional<FileStat> st = fs.Stat(from);
     EXPECT_TRUE(st.has_value()) << from.toStdString();
@@ -187,7 +197,7 @@ TEST(SourceCheck, ANameFreedAndTakenJustBeforeIsCheckedAgain) {
 // every row whose file was replaced before its turn failed, saying why: on
 // one thread, and with the folders' moves on workers of their own.
 TEST(SourceCheck, FilesReplacedWhileThePassRunsAreNeverRenamed) {
-    constexpr int kFiles = 3000;
+    constexpr int kFiles = kRacedFiles;
     for (const auto& [overlap, folders] : {std::pair{Overlap::Never, 1}, {Overlap::Always, 6}}) {
         SCOPED_TRACE(folders);
         TestDir d;
@@ -248,7 +258,7 @@ TEST(SourceCheck, FilesReplacedWhileThePassRunsAreNeverRenamed) {
         }
         EXPECT_GT(failed, 0);
         EXPECT_EQ(run.failed, failed);
-        EXPECT_EQ(fs.OnWorkers(), overlap == Overlap::Always);
+        EXPECT_EQ(fs.OnWorkers(), kFolderWorkers && overlap == Overlap::Always);
     }
 }
 
@@ -291,10 +301,11 @@ TEST(SourceCheck, AReplacedFileFailsItsRowWithoutBeingMoved) {
                 EXPECT_FALSE(fs.Moved(QStringLiteral("f%1").arg(i).toStdString())) << i;
             }
             EXPECT_EQ(d.Read("d0/g4"), "listed");
-            EXPECT_EQ(fs.OnWorkers(), overlap == Overlap::Always);
+            EXPECT_EQ(fs.OnWorkers(), kFolderWorkers && overlap == Overlap::Always);
         }
 }
 
+#ifndef _WIN32  // folder workers: Windows has none
 // The user stops a pass whose folders' moves run side by side: every worker
 // stops before its next move, and every row tells what happened to it.
 TEST(SourceCheck, StopEndsEveryWorkerBetweenMoves) {
@@ -330,21 +341,21 @@ TEST(SourceCheck, StopEndsEveryWorkerBetweenMoves) {
         EXPECT_EQ(d.Exists(folder + QStringLiteral("f%1").arg(i)), !done) << i;
     }
 }
+#endif
 
 // Rows below a folder the pass renamed follow it and are checked at their
 // turn, in the folder's new place.
 TEST(SourceCheck, RowsBelowARenamedFolderAreRenamedThere) {
     TestDir d;
     PlatformFileSystem fs;
-    std::vector<RenameStep> steps;
-    d.Folder("top");
-    steps.push_back(Step(fs, d / "top", d / "moved"));
+    for (int i = 0; i < 50; ++i)
+        d.File(QStringLiteral("top/f%1").arg(i), QStringLiteral("top/f%1").arg(i).toUtf8());
+    // Added once its files are in it: under Wine a folder's birth is its last change.
+    std::vector<RenameStep> steps = {Step(fs, d / "top", d / "moved")};
     steps.back().isFolder = true;
-    for (int i = 0; i < 50; ++i) {
-        const QString name = QStringLiteral("top/f%1").arg(i);
-        d.File(name, name.toUtf8());
-        steps.push_back(Step(fs, d / name, d / QStringLiteral("top/g%1").arg(i)));
-    }
+    for (int i = 0; i < 50; ++i)
+        steps.push_back(
+            Step(fs, d / QStringLiteral("top/f%1").arg(i), d / QStringLiteral("top/g%1").arg(i)));
     RenameEngine engine(fs, nullptr, QString());
     const RenameRun run = engine.Run(steps);
 
@@ -374,7 +385,8 @@ TEST(SourceCheck, ACaseChangeOnADiskThatIgnoresCaseChecksTheItem) {
             EXPECT_EQ(run.results[0].outcome, StepOutcome::Failed);
             EXPECT_EQ(run.results[0].error, kChangedSinceAdded);
             EXPECT_EQ(d.Read("photo.jpg"), "another file");
-            EXPECT_FALSE(d.Exists("PHOTO.jpg"));
+            // By the names listed: a disk that ignores case finds PHOTO.jpg too.
+            EXPECT_EQ(QDir(d.Path()).entryList(QDir::Files), QStringList({"photo.jpg"}));
         } else {
             EXPECT_EQ(run.results[0].outcome, StepOutcome::Done);
             EXPECT_EQ(d.Read("PHOTO.jpg"), "listed");
