@@ -250,9 +250,10 @@ int RunRename(const CliArguments& args) {
     PrintMessages(prompts);
     FolderListingCache disk(fs);
     PlanSummary summary = MarkRows(list, disk);
-    if (order == AddedOrder::AsListed && summary.targetsTaken > 0) {
-        // A target freed by an earlier row: the rows take their order, as
-        // in the window, and are marked again (from the same listings).
+    if (order == AddedOrder::AsListed && (summary.targetsTaken > 0 || summary.problems > 0)) {
+        // A target freed by an earlier row, or rows that clash (the later
+        // one fails): which row wins depends on the order, so the rows take
+        // the window's order and are marked again (from the same listings).
         SortRowsFrom(list, 0, ws.progress);
         summary = MarkRows(list, disk);
     }
