@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "EnginePass.h"
+#include "FolderWorkers.h"
 
 // Folders side by side on a share: a stretch of the plan that only moves
 // files within their own folders, each folder's moves in order on a worker
@@ -16,16 +15,8 @@
 
 namespace {
 
-// Workers for the folders of an overlapped stretch: each mostly waits on
-// the share's server, so sixteen folders at once pay (on the slow share of
-// the benchmarks, 1,024 moves in sixteen folders: 4.0x the floor's speed
-// with sixteen, 3.2x with eight).
-constexpr int kWorkers = 16;
-// The first moves of a pass that tell whether the disk is slow, and how long
-// a move there takes: a local disk takes some microseconds, a share a round
-// trip or more.
+// The first moves of a pass that tell whether the disk is slow (kSlowTrip).
 constexpr int kProbeMoves = 8;
-constexpr auto kSlowMove = std::chrono::microseconds(300);
 
 }  // namespace
 
@@ -79,7 +70,7 @@ bool RenameEngine::Overlapped(Pass& p, int first, int end) {
             return true;  // the stretch is done
         }
         std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        p.slow = times[times.size() / 2] >= kSlowMove;
+        p.slow = times[times.size() / 2] >= kSlowTrip;
     }
     // The folders are read afresh by their workers.
     p.reading.reset();
@@ -116,89 +107,72 @@ bool RenameEngine::Overlapped(Pass& p, int first, int end) {
         folders[*it].steps.push_back(i);
     }
 
-    std::atomic<int> nextFolder{0}, moved{0};
-    std::atomic<bool> stop{false}, journalFailed{false};
-    std::mutex logLock, waitLock;
-    std::condition_variable finished;
-    int workersDone = 0;
-    auto work = [&] {
-        for (int f; !stop && (f = nextFolder++) < int(folders.size());) {
-            Folder& folder = folders[f];
-            const std::unique_ptr<FolderReading> reading = m_fs.ReadFolder(folder.path.toString());
-            if (!reading) {
-                folder.unread = true;  // its moves are made in order afterwards
-                continue;
-            }
-            for (const int i : folder.steps) {
-                if (stop)
-                    break;
-                StepResult& r = run.results[i];
-                MoveNotes notes;
-                notes.reading = reading.get();
-                r.error = m_fs.MoveListed(r.from, r.to, p.steps[i].identity, &notes);
-                ++moved;
-                if (r.error) {
-                    r.outcome = StepOutcome::Failed;
-                    if (notes.otherItemLeft) {
-                        r.otherItemAt = r.to;
-                        const std::lock_guard<std::mutex> hold(logLock);
-                        if (m_log && !m_log->ForeignLeft(i, notes.item, -1)) {
-                            journalFailed = true;
-                            stop = true;
-                        }
-                    }
-                    continue;
-                }
-                r.outcome = StepOutcome::Done;
-                if (notes.item.IsKnown())
-                    r.identity = notes.item;
-                if (m_log) {
+    std::atomic<int> moved{0};
+    std::atomic<bool> journalFailed{false};
+    std::mutex logLock;
+    const auto work = [&](int f, std::atomic<bool>& stop) {
+        Folder& folder = folders[f];
+        const std::unique_ptr<FolderReading> reading = m_fs.ReadFolder(folder.path.toString());
+        if (!reading) {
+            folder.unread = true;  // its moves are made in order afterwards
+            return;
+        }
+        for (const int i : folder.steps) {
+            if (stop)
+                break;
+            StepResult& r = run.results[i];
+            MoveNotes notes;
+            notes.reading = reading.get();
+            r.error = m_fs.MoveListed(r.from, r.to, p.steps[i].identity, &notes);
+            ++moved;
+            if (r.error) {
+                r.outcome = StepOutcome::Failed;
+                if (notes.otherItemLeft) {
+                    r.otherItemAt = r.to;
                     const std::lock_guard<std::mutex> hold(logLock);
-                    if (!m_log->Done(i, r.identity)) {
+                    if (m_log && !m_log->ForeignLeft(i, notes.item, -1)) {
                         journalFailed = true;
                         stop = true;
                     }
                 }
+                continue;
+            }
+            r.outcome = StepOutcome::Done;
+            if (notes.item.IsKnown())
+                r.identity = notes.item;
+            if (m_log) {
+                const std::lock_guard<std::mutex> hold(logLock);
+                if (!m_log->Done(i, r.identity)) {
+                    journalFailed = true;
+                    stop = true;
+                }
             }
         }
-        const std::lock_guard<std::mutex> hold(waitLock);
-        ++workersDone;
-        finished.notify_one();
     };
-    const int workers = std::min<int>(kWorkers, int(folders.size()));
-    std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (int w = 0; w < workers; ++w)
-        threads.emplace_back(work);
     // This thread shows the progress and hears the user: a stop takes effect
     // on every worker before its next move.
     const auto interval =
         std::chrono::milliseconds(std::max(1, m_progress ? m_progress->IntervalMs() : 50));
-    {
-        std::unique_lock<std::mutex> hold(waitLock);
-        while (workersDone < workers) {
-            finished.wait_for(hold, interval);
-            hold.unlock();
+    const bool whole = EachFolderOnAWorker(
+        int(folders.size()), work,
+        [&] {
             p.at = k + moved;
-            if (!stop && !p.ticker.Poll(p.at, p.n, [&p, this] {
+            if (p.ticker.Poll(p.at, p.n, [&p, this] {
                     return m_progressText +
                            QStringLiteral(" %1 / %2").arg(GroupedCount(p.at), GroupedCount(p.n));
-                })) {
-                p.stopped = true;
-                stop = true;
-            }
-            hold.lock();
-        }
-    }
-    for (std::thread& t : threads)
-        t.join();
+                }))
+                return true;
+            p.stopped = true;
+            return false;
+        },
+        interval);
     for (int i = k; i < end; ++i) {
         run.done += run.results[i].outcome == StepOutcome::Done;
         run.failed += run.results[i].outcome == StepOutcome::Failed;
     }
     if (journalFailed)
         run.journalFailed = true;
-    if (stop)
+    if (!whole)
         return false;
     // Folders that could not be read: their moves in order, each looking at its item.
     std::vector<int> rest;

@@ -1,7 +1,10 @@
 #include "AddFiles.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "EntryDetails.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
+#include "FolderWorkers.h"
 #include "FreedMemory.h"
 #include "GivenPaths.h"
 #include "ListControl.h"
@@ -42,6 +46,15 @@ struct Batch {
     std::int64_t startedAt = FileEntry::Now();
     QStringList skipped;  // what could not be added, with the reason
     qsizetype skippedCount = 0;
+    // Files whose identity wants their size and time (see
+    // CollectFolderContents), folder by folder, examined after the walk.
+    struct Unexamined {
+        QString folder;
+        qsizetype nameStart;  // where each file's name starts in its path
+        std::vector<FileEntry*> files;
+    };
+    std::vector<Unexamined> unexamined;
+    QHash<QString, size_t> unexaminedAt;  // one place for each folder
 
     // False once the user asked to stop.
     bool Going() {
@@ -57,11 +70,12 @@ struct Batch {
     }
 };
 
-void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolder) {
+// The entry made; none when the path cannot be added.
+FileEntry* Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolder) {
     // No unit takes more than three bytes: most paths need no count.
     if (path.size() * 3 >= kMaxPathBytes && NativeLength(path) >= kMaxPathBytes) {
         batch.Skip(path, QStringLiteral("경로가 너무 김"));
-        return;
+        return nullptr;
     }
     auto entry = std::make_unique<FileEntry>();
     entry->path = path;
@@ -76,13 +90,15 @@ void Collect(Batch& batch, const QString& path, const FileStat& st, bool isFolde
         entry->created = st.created;
     }
     batch.collected.push_back(std::move(entry));
+    return batch.collected.back().get();
 }
 
 // Every file below `folder`, at every depth. Symbolic links are entries of
 // their own and never followed, so a link cannot lead the walk in circles.
 // `folderStat`: the folder as examined. On a disk that keeps no birth time
 // a file's identity needs its size and time (see FileIdentity), which the
-// listing does not give: each file is examined, once, here; elsewhere none is.
+// listing does not give: each file is examined, once, after the walk
+// (ExamineWaitingFiles); elsewhere none is.
 void CollectFolderContents(Batch& batch, const QString& folder, const FileStat& folderStat) {
     const bool examineFiles = folderStat.detailed && folderStat.created == FileEntry::kNoTime;
     struct Item {
@@ -108,15 +124,88 @@ void CollectFolderContents(Batch& batch, const QString& folder, const FileStat& 
             return;
         if (item.st.isFolder) {
             CollectFolderContents(batch, item.path, item.st);
-        } else {
-            if (examineFiles && !item.st.detailed)
-                if (const std::optional<FileStat> st = batch.ws.fs.Stat(item.path);
-                    st && st->Identity() == item.st.Identity())
-                    item.st = *st;
-            Collect(batch, item.path, item.st, false);
+        } else if (FileEntry* entry = Collect(batch, item.path, item.st, false);
+                   entry && examineFiles && !item.st.detailed) {
+            const auto at = batch.unexaminedAt.constFind(folder);
+            if (at == batch.unexaminedAt.constEnd()) {
+                batch.unexaminedAt.insert(folder, batch.unexamined.size());
+                batch.unexamined.push_back({folder, prefix.size(), {entry}});
+            } else {
+                batch.unexamined[*at].files.push_back(entry);
+            }
         }
         item.path = QString();  // the entry holds its own copy; keep memory flat
     }
+}
+
+// The size and time of each file CollectFolderContents left waiting for
+// them. A folder's files are examined from one opening of it, on one
+// thread. Where a look takes a share's round trip (the first few looks
+// tell), the folders go side by side, each on a worker of its own.
+void ExamineWaitingFiles(Batch& batch) {
+    std::int64_t total = 0;
+    for (const Batch::Unexamined& folder : batch.unexamined)
+        total += static_cast<std::int64_t>(folder.files.size());
+    std::atomic<std::int64_t> done{0};
+    const auto text = [&] {
+        return QStringLiteral("파일 정보 읽는 중... %1 / %2")
+            .arg(GroupedCount(done.load()), GroupedCount(total));
+    };
+    // Files [first, end) of `folder`, while `going()` says so.
+    const auto examine = [&](Batch::Unexamined& folder, size_t first, size_t end,
+                             const std::function<bool()>& going) {
+        std::vector<QStringView> names;
+        names.reserve(end - first);
+        for (size_t k = first; k < end; ++k)
+            names.push_back(QStringView(folder.files[k]->path).mid(folder.nameStart));
+        batch.ws.fs.ExamineFiles(folder.folder, names, [&](size_t i, const FileStat& st) {
+            FileEntry& entry = *folder.files[first + i];
+            // Another item at the name now tells nothing of the one listed.
+            if (st.device == entry.device && st.inode == entry.inode && !st.isFolder) {
+                entry.detailed = true;
+                entry.size = st.size;
+                entry.modified = st.modified;
+                entry.created = st.created;
+            }
+            ++done;
+            return going();
+        });
+    };
+    const auto tick = [&] { return batch.ticker.Tick(done, total, text); };
+
+    // The first looks, timed, on this thread; the rest from file `from` of
+    // folder `folder` on.
+    constexpr size_t kProbeFiles = 8;
+    std::vector<Batch::Unexamined>& folders = batch.unexamined;
+    size_t folder = 0, from = 0, probed = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (folder < folders.size() && probed < kProbeFiles) {
+        from = std::min(folders[folder].files.size(), kProbeFiles - probed);
+        examine(folders[folder], 0, from, tick);
+        probed += from;
+        if (from < folders[folder].files.size())
+            break;
+        ++folder;
+        from = 0;
+    }
+    if (folder == folders.size() || batch.ticker.Stopped())
+        return;
+    const bool slow = (std::chrono::steady_clock::now() - start) / probed >= kSlowTrip;
+    if (!slow || folders.size() - folder == 1) {
+        for (; folder < folders.size() && !batch.ticker.Stopped(); ++folder, from = 0)
+            examine(folders[folder], from, folders[folder].files.size(), tick);
+        return;
+    }
+    const int count = static_cast<int>(folders.size() - folder);
+    const auto interval = std::chrono::milliseconds(
+        std::max(1, batch.ws.progress ? batch.ws.progress->IntervalMs() : 50));
+    EachFolderOnAWorker(
+        count,
+        [&](int k, std::atomic<bool>& stop) {
+            Batch::Unexamined& f = folders[folder + k];
+            examine(f, k == 0 ? from : 0, f.files.size(), [&] { return !stop; });
+        },
+        [&] { return batch.ticker.Poll(done, total, text); }, interval);
 }
 
 void AddPath(Batch& batch, const QString& path, const FileStat& st) {
@@ -213,6 +302,8 @@ void AddFound(Workspace& ws, int count, const PathSource& next, bool nameMissing
             continue;
         AddPath(batch, found->path, found->st);
     }
+    if (!ticker.Stopped() && batch.folderAnswer != 2)
+        ExamineWaitingFiles(batch);
     SetStatusText(ws, QString());
     if (ticker.Stopped() || batch.folderAnswer == 2)
         return;  // stopped or cancelled: what was collected goes, the list stays as it was

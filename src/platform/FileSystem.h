@@ -88,6 +88,14 @@ class FileSystem {
         const QString& folder,
         const std::function<void(const QString& name, const FileStat&)>& visit) = 0;
 
+    // Examines the files `names` of `folder` as Stat does, from one opening
+    // of the folder: on a share, one trip to its server for each file rather
+    // than one for each folder on its way too. Calls `found(i, st)` for each
+    // name that could be examined, in order, until it returns false. Safe to
+    // call from several threads at once, each for folders of its own.
+    virtual void ExamineFiles(const QString& folder, const std::vector<QStringView>& names,
+                              const std::function<bool(size_t, const FileStat&)>& found);
+
     // Renames or moves `from` to `to`, never replacing anything at `to`.
     // Returns 0 on success, else an errno value.
     virtual int MoveNoReplace(const QString& from, const QString& to) = 0;

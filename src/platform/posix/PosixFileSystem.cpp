@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -66,6 +67,28 @@ bool PosixFileSystem::ListFolder(
             }
             visit(DecodeNativePath(name), st);
         });
+}
+
+void PosixFileSystem::ExamineFiles(const QString& folder, const std::vector<QStringView>& names,
+                                   const std::function<bool(size_t, const FileStat&)>& found) {
+    Fd fd(::open(EncodeNativePath(folder).constData(),
+                 O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return;
+    char name[NAME_MAX + 1];
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (EncodeNativeInto(names[i], name, sizeof name) < 0)
+            continue;
+        // The name's lookup, one trip to a share's server, brings what the
+        // server holds of the item: asking again would be a second trip.
+        // Were the answer older than the server's, a later look (which asks
+        // the server) finds another stamp, and the row fails: the safe mistake.
+        struct statx sx;
+        if (::statx(fd.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                    kStatxMask, &sx) == 0 &&
+            !found(i, FromStatx(sx)))
+            return;
+    }
 }
 
 QString PosixFileSystem::ResolveFolderPart(const QString& path) {

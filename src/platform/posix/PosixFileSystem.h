@@ -13,6 +13,9 @@ class PosixFileSystem : public FileSystem {
     std::optional<FileStat> Stat(const QString& path) override;
     bool ListFolder(const QString& folder,
                     const std::function<void(const QString&, const FileStat&)>& visit) override;
+    // Each file looked at from the folder's descriptor.
+    void ExamineFiles(const QString& folder, const std::vector<QStringView>& names,
+                      const std::function<bool(size_t, const FileStat&)>& found) override;
     int MoveNoReplace(const QString& from, const QString& to) override;
     // Both folders are opened without following any symbolic link on the way,
     // the source is checked to be the expected item there, and the move is
