@@ -1,9 +1,12 @@
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <chrono>
 
 #include "FileSystem.h"
 #include "FoldedHash.h"
 #include "FolderNames.h"
+#include "FolderWorkers.h"
 #include "WindowsNames.h"
 
 // The names of a folder as hashes only, and the listings kept per folder; see FolderNames.h.
@@ -81,18 +84,59 @@ void NameSet::Grow() {
     }
 }
 
+namespace {
+
+// The names `folder` holds; none when it cannot be listed. `tick`, when
+// given, is called now and then while a large folder is listed.
+std::optional<NameSet> ListNames(FileSystem& fs, const QString& folder,
+                                 const std::function<void()>& tick) {
+    NameSet names;
+    // Only the names: what else a listing gives is not for this.
+    const bool listed = fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
+                                      [&](const QString& name, const FileStat&) {
+                                          if (tick && (names.size() & 4095) == 0)
+                                              tick();
+                                          names.Insert(name);
+                                      });
+    return listed ? std::optional(std::move(names)) : std::nullopt;
+}
+
+}  // namespace
+
 const NameSet* FolderListingCache::NamesIn(const QString& folder) {
     auto it = m_listings.find(folder);
-    if (it == m_listings.end()) {
-        NameSet names;
-        // Only the names: what else a listing gives is not for this.
-        const bool listed = m_fs.ListFolder(folder.isEmpty() ? QStringLiteral("/") : folder,
-                                            [&](const QString& name, const FileStat&) {
-                                                if (tick && (names.size() & 4095) == 0)
-                                                    tick();
-                                                names.Insert(name);
-                                            });
-        it = m_listings.insert(folder, listed ? std::optional(std::move(names)) : std::nullopt);
-    }
+    if (it == m_listings.end())
+        it = m_listings.insert(folder, ListNames(m_fs, folder, tick));
     return it->has_value() ? &**it : nullptr;
+}
+
+void FolderListingCache::ListAhead(const std::vector<QString>& folders) {
+    std::vector<QString> wanted;
+    QSet<QString> seen;
+    for (const QString& folder : folders)
+        if (!m_listings.contains(folder) && !seen.contains(folder)) {
+            seen.insert(folder);
+            wanted.push_back(folder);
+        }
+    if (wanted.size() < 2)
+        return;
+    // A local disk lists a name in well under a microsecond; a share takes a
+    // round trip for the folder and for every hundred names or so.
+    const auto start = std::chrono::steady_clock::now();
+    const NameSet* first = NamesIn(wanted[0]);
+    const auto names = std::chrono::microseconds(first ? first->size() : 0);
+    if (std::chrono::steady_clock::now() - start - names < kSlowTrip)
+        return;
+    std::vector<std::optional<NameSet>> listings(wanted.size() - 1);
+    EachFolderOnAWorker(
+        int(listings.size()),
+        [&](int k, std::atomic<bool>&) { listings[k] = ListNames(m_fs, wanted[k + 1], {}); },
+        [this] {
+            if (tick)
+                tick();
+            return true;
+        },
+        std::chrono::milliseconds(50));
+    for (size_t k = 0; k < listings.size(); ++k)
+        m_listings.insert(wanted[k + 1], std::move(listings[k]));
 }

@@ -52,6 +52,8 @@ class FolderNames {
   public:
     virtual ~FolderNames() = default;
     virtual const NameSet* NamesIn(const QString& folder) = 0;
+    // The folders about to be asked for, each once: a cache may list them now.
+    virtual void ListAhead(const std::vector<QString>& folders) { (void)folders; }
 };
 
 // The names of each folder as one listing gave them, kept until Clear: the
@@ -60,6 +62,9 @@ class FolderListingCache : public FolderNames {
   public:
     explicit FolderListingCache(FileSystem& fs) : m_fs(fs) {}
     const NameSet* NamesIn(const QString& folder) override;
+    // Where listing a folder is slow (a share: the first listing tells), the
+    // folders not yet listed are listed side by side, each on one worker.
+    void ListAhead(const std::vector<QString>& folders) override;
     // Forgets every listing; the next marking reads the disk again.
     void Clear() { m_listings.clear(); }
     int Listed() const { return int(m_listings.size()); }

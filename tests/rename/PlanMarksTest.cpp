@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <chrono>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "AsciiCase.h"
 #include "Columns.h"
 #include "FakeFolderNames.h"
 #include "FileSystem.h"
+#include "FolderWorkers.h"
 #include "PlanMarks.h"
 #include "QtPrinters.h"
 #include "RowMarks.h"
@@ -278,6 +283,53 @@ TEST(RowMarks, ReadsEachFolderOnceUntilCleared) {
     MarkRows(t.list, cache);
     EXPECT_EQ(ProblemOf(t.list.GetRowMark(2)), TargetExists);
     EXPECT_EQ(fs.listed.size(), 4);
+}
+
+// A share: each listing takes a round trip, and may come on any thread.
+class SlowListings : public PlatformFileSystem {
+  public:
+    bool ListFolder(const QString& folder,
+                    const std::function<void(const QString&, const FileStat&)>& visit) override {
+        std::this_thread::sleep_for(kSlowTrip + std::chrono::microseconds(100));
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            listed.push_back(folder);
+            threads.insert(std::this_thread::get_id());
+        }
+        return PlatformFileSystem::ListFolder(folder, visit);
+    }
+    QStringList listed;
+    std::set<std::thread::id> threads;
+
+  private:
+    std::mutex m_lock;
+};
+
+TEST(RowMarks, OnAShareTheFoldersOfMovingRowsAreListedSideBySideEachOnce) {
+    TestDir d;
+    std::vector<QString> paths;
+    for (const char* folder : {"f1", "f2", "f3", "f4", "still"})
+        for (const char* name : {"a.jpg", "b.jpg"})
+            paths.push_back(d.File(QStringLiteral("%1/%2").arg(folder, name)));
+    d.File("f3/a.png");  // taken: f3/a.jpg cannot go there
+    SlowListings fs;
+    TestWorkspace t(&fs);
+    QStringList names;
+    for (const QString& path : paths) {
+        t.AddEntry(path);
+        const QString name = path.mid(path.lastIndexOf('/') + 1);
+        names << (path.contains("/still/") ? name : name.chopped(4) + ".png");
+    }
+    t.SetNames(names);
+    FolderListingCache cache(fs);
+    const PlanSummary s = MarkRows(t.list, cache);
+    EXPECT_EQ(s.changes, 8);
+    EXPECT_EQ(s.problems, 1);
+    for (int r = 0; r < int(paths.size()); ++r)
+        EXPECT_EQ(ProblemOf(t.list.GetRowMark(r)), r == 4 ? TargetExists : None) << r;
+    fs.listed.sort();
+    EXPECT_EQ(fs.listed, QStringList({d / "f1", d / "f2", d / "f3", d / "f4"}));
+    EXPECT_GT(fs.threads.size(), 1u) << "the folders were listed one after another";
 }
 
 // The list marked over a real folder, as the Windows build marks it.

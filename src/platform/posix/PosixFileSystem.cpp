@@ -42,8 +42,10 @@ bool PosixFileSystem::ListFolder(
         return false;
     // The items of one folder are on the folder's own device (a mount point
     // below is the one exception, and it is a folder the walk opens itself).
+    // An open folder's device never changes: what the kernel knows suffices,
+    // without a trip to a share's server.
     struct statx folderStat;
-    if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_INO, &folderStat) != 0)
+    if (::statx(fd.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &folderStat) != 0)
         return false;
     const std::uint64_t device = DeviceOf(folderStat);
     // The entries are read straight from the descriptor, in large blocks: on
