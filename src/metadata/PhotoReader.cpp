@@ -1,6 +1,8 @@
 // Photos: date taken, camera, lens and pixels through Exiv2.
 #include <exiv2/exiv2.hpp>
 
+#include <array>
+#include <atomic>
 #include <mutex>
 
 #include "MediaParsers.h"
@@ -20,21 +22,69 @@ void PrepareExiv2() {
 }
 
 template <typename Data, typename Key>
-QString TextOf(const Data& data, const char* key) {
-    const auto it = data.findKey(Key(key));
+QString TextOf(const Data& data, const Key& key) {
+    const auto it = data.findKey(key);
     if (it == data.end())
         return {};
     return QString::fromStdString(it->toString()).trimmed();
 }
 
-QString ExifText(const Exiv2::ExifData& exif, const char* key) {
-    return TextOf<Exiv2::ExifData, Exiv2::ExifKey>(exif, key);
+// Exiv2 makes a key from its text by searching its tables of tags, which
+// costs more than finding the tag in a photo: each EXIF key read here is
+// made once.
+struct ExifKeys {
+    const Exiv2::ExifKey dateTimeOriginal{"Exif.Photo.DateTimeOriginal"};
+    const Exiv2::ExifKey dateTimeDigitized{"Exif.Photo.DateTimeDigitized"};
+    const Exiv2::ExifKey imageDateTimeOriginal{"Exif.Image.DateTimeOriginal"};
+    const Exiv2::ExifKey subSecTimeOriginal{"Exif.Photo.SubSecTimeOriginal"};
+    const Exiv2::ExifKey subSecTimeDigitized{"Exif.Photo.SubSecTimeDigitized"};
+    const Exiv2::ExifKey make{"Exif.Image.Make"};
+    const Exiv2::ExifKey model{"Exif.Image.Model"};
+    const Exiv2::ExifKey lensModel{"Exif.Photo.LensModel"};
+    const Exiv2::ExifKey canonLensModel{"Exif.Canon.LensModel"};
+    const Exiv2::ExifKey pixelXDimension{"Exif.Photo.PixelXDimension"};
+    const Exiv2::ExifKey pixelYDimension{"Exif.Photo.PixelYDimension"};
+    const Exiv2::ExifKey orientation{"Exif.Image.Orientation"};
+};
+
+const ExifKeys& Keys() {
+    static const ExifKeys keys;
+    return keys;
 }
+
+QString ExifText(const Exiv2::ExifData& exif, const Exiv2::ExifKey& key) {
+    return TextOf(exif, key);
+}
+// Most photos hold no XMP or IPTC: no key is made for them.
 QString XmpText(const Exiv2::XmpData& xmp, const char* key) {
-    return TextOf<Exiv2::XmpData, Exiv2::XmpKey>(xmp, key);
+    return xmp.empty() ? QString() : TextOf(xmp, Exiv2::XmpKey(key));
 }
 QString IptcText(const Exiv2::IptcData& iptc, const char* key) {
-    return TextOf<Exiv2::IptcData, Exiv2::IptcKey>(iptc, key);
+    return iptc.empty() ? QString() : TextOf(iptc, Exiv2::IptcKey(key));
+}
+
+// Whether the EXIF holds tags a camera maker's note gave (Exif.CanonCs,
+// Exif.NikonLd3, ...): only then can a maker's lens tags be there. Which
+// groups are a maker's is itself a search by name, made once per group.
+bool HasMakerTags(const Exiv2::ExifData& exif) {
+    constexpr int kGroups = 512;
+    static std::array<std::atomic<signed char>, kGroups> known{};  // 1 a maker's, -1 not
+    for (const Exiv2::Exifdatum& datum : exif) {
+        const int group = datum.ifdId();
+        if (group < 0 || group >= kGroups) {
+            if (Exiv2::ExifTags::isMakerGroup(datum.groupName()))
+                return true;
+            continue;
+        }
+        signed char maker = known[group].load(std::memory_order_relaxed);
+        if (maker == 0) {
+            maker = Exiv2::ExifTags::isMakerGroup(datum.groupName()) ? 1 : -1;
+            known[group].store(maker, std::memory_order_relaxed);
+        }
+        if (maker > 0)
+            return true;
+    }
+    return false;
 }
 
 // The tags a photo may keep one thing in, in the order they are believed.
@@ -59,9 +109,9 @@ int Milliseconds(const QString& digits) {
 }
 
 int SubsecondOf(const Exiv2::ExifData& exif) {
-    QString digits = ExifText(exif, "Exif.Photo.SubSecTimeOriginal");
+    QString digits = ExifText(exif, Keys().subSecTimeOriginal);
     if (digits.isEmpty())
-        digits = ExifText(exif, "Exif.Photo.SubSecTimeDigitized");
+        digits = ExifText(exif, Keys().subSecTimeDigitized);
     return Milliseconds(digits);
 }
 
@@ -81,9 +131,9 @@ QDateTime IptcTime(const Exiv2::IptcData& iptc) {
 // write it; then IPTC. The first that gives a date wins.
 QDateTime TakenTime(const Tags& tags) {
     // Some cameras write DateTimeOriginal into the first IFD instead of EXIF's own.
-    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized",
-                            "Exif.Image.DateTimeOriginal"})
-        if (QDateTime t = ParseCameraTime(ExifText(tags.exif, key)); t.isValid())
+    for (const Exiv2::ExifKey* key :
+         {&Keys().dateTimeOriginal, &Keys().dateTimeDigitized, &Keys().imageDateTimeOriginal})
+        if (QDateTime t = ParseCameraTime(ExifText(tags.exif, *key)); t.isValid())
             return t.addMSecs(SubsecondOf(tags.exif));
     for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
                             "Xmp.xmp.CreateDate", "Xmp.exif.DateTimeDigitized"})
@@ -93,7 +143,7 @@ QDateTime TakenTime(const Tags& tags) {
 }
 
 // Make and model: EXIF, else XMP's copy of the same tags (IPTC has none).
-QString CameraText(const Tags& tags, const char* exifKey, const char* xmpKey) {
+QString CameraText(const Tags& tags, const Exiv2::ExifKey& exifKey, const char* xmpKey) {
     const QString text = ExifText(tags.exif, exifKey);
     return text.isEmpty() ? XmpText(tags.xmp, xmpKey) : text;
 }
@@ -101,12 +151,16 @@ QString CameraText(const Tags& tags, const char* exifKey, const char* xmpKey) {
 // The lens model the camera wrote, in EXIF or XMP; then the maker's own
 // lens name; then the lens type a maker note numbers, as Exiv2 prints it.
 QString LensOf(const Tags& tags) {
-    QString lens = ExifText(tags.exif, "Exif.Photo.LensModel");
+    QString lens = ExifText(tags.exif, Keys().lensModel);
     for (const char* key : {"Xmp.exifEX.LensModel", "Xmp.aux.Lens"})
         if (lens.isEmpty())
             lens = XmpText(tags.xmp, key);
+    // The rest are a maker's tags (Exiv2's lensName tries Exif.Photo.LensModel
+    // besides, read above).
+    if (lens.isEmpty() && !HasMakerTags(tags.exif))
+        return lens;
     if (lens.isEmpty())
-        lens = ExifText(tags.exif, "Exif.Canon.LensModel");
+        lens = ExifText(tags.exif, Keys().canonLensModel);
     if (lens.isEmpty()) {
         const auto it = Exiv2::lensName(tags.exif);
         if (it != tags.exif.end())
@@ -122,13 +176,13 @@ QString LensOf(const Tags& tags) {
 void ReadPixels(Exiv2::Image& image, const Exiv2::ExifData& exif, MediaRecord& record) {
     int width = image.pixelWidth(), height = image.pixelHeight();
     if (width <= 0 || height <= 0) {
-        width = ExifText(exif, "Exif.Photo.PixelXDimension").toInt();
-        height = ExifText(exif, "Exif.Photo.PixelYDimension").toInt();
+        width = ExifText(exif, Keys().pixelXDimension).toInt();
+        height = ExifText(exif, Keys().pixelYDimension).toInt();
     }
     if (width <= 0 || height <= 0)
         return;
     // Orientations 5 to 8 turn the picture a quarter: it shows the other way round.
-    const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    const auto orientation = exif.findKey(Keys().orientation);
     if (orientation != exif.end() && orientation->count() > 0) {
         const long turn = orientation->toLong();
         if (turn >= 5 && turn <= 8)
@@ -165,8 +219,8 @@ void ReadPhoto(const ByteSource& source, MediaRecord& record) {
         const bool sidecar = image->imageType() == Exiv2::ImageType::xmp;
         const Tags tags{sidecar ? none : image->exifData(), image->xmpData(), image->iptcData()};
         record.taken = TakenTime(tags);
-        record.make = CameraText(tags, "Exif.Image.Make", "Xmp.tiff.Make");
-        record.model = CameraText(tags, "Exif.Image.Model", "Xmp.tiff.Model");
+        record.make = CameraText(tags, Keys().make, "Xmp.tiff.Make");
+        record.model = CameraText(tags, Keys().model, "Xmp.tiff.Model");
         record.lens = LensOf(tags);
         ReadPixels(*image, tags.exif, record);
     } catch (...) {
