@@ -113,6 +113,8 @@ TEST(PhotoTagFallback, LensFromExifThenXmpThenTheMakersTags) {
         {"canon-model",
          {{"Exif.Image.Make", "Canon"}, {"Exif.Canon.LensModel", "EF50mm f/1.8"}},
          "EF50mm f/1.8"},
+        // No maker's note, no lens tag: no lens, and no maker's tag looked for.
+        {"none", {{"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "Canon EOS R6"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
