@@ -53,8 +53,20 @@ int RenameEngine::OverlapEnd(Pass& p, int first, bool* several) {
 // Steps [first, end), a stretch OverlapEnd found; false when the pass ends.
 bool RenameEngine::Overlapped(Pass& p, int first, int end) {
     RenameRun& run = p.run;
-    // Whether the disk is slow is told by the first moves, made in order.
     int k = first;
+    // Whether the disk is slow: a look at the first folder that takes a
+    // round trip to a share's server or more tells at once. A quick answer
+    // may come from what the system keeps of the folder (a share's client
+    // may keep it a while): then the first moves, made in order, tell.
+    if (m_overlap == Overlap::WhenSlow && !p.slow) {
+        const QString& from = p.steps[first].from;
+        const QString folder =
+            FolderPart(run.folders.IsEmpty() ? from : run.folders.Follow(from, -1)).toString();
+        const auto start = std::chrono::steady_clock::now();
+        m_fs.Stat(folder);
+        if (std::chrono::steady_clock::now() - start >= kSlowTrip)
+            p.slow = true;
+    }
     if (m_overlap == Overlap::WhenSlow && !p.slow) {
         std::vector<std::chrono::steady_clock::duration> times;
         for (; k < end && int(times.size()) < kProbeMoves; ++k) {

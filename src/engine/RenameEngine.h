@@ -95,7 +95,8 @@ QString CaseTemporaryName(const QString& folder, int attempt);
 
 // Whether the moves of several folders may run side by side (see Run).
 enum class Overlap : std::uint8_t {
-    WhenSlow,  // where the first moves show each trip to the disk to be slow
+    WhenSlow,  // where a look at the first folder, or else the first moves, show
+               // each trip to the disk to be slow
     Always,    // wherever the plan allows it
     Never,
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -19,6 +20,7 @@
 
 #include "DiskChanges.h"
 #include "FileSystem.h"
+#include "FolderWorkers.h"
 #include "NativePath.h"
 #include "Progress.h"
 #include "RenameEngine.h"
@@ -76,6 +78,11 @@ class WatchedFileSystem : public PlatformFileSystem {
     bool OnWorkers() {
         const std::lock_guard<std::mutex> hold(m_lock);
         return m_threads.size() > m_threads.count(m_caller);
+    }
+    // Whether the one that made this made any move itself.
+    bool OnCaller() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_threads.count(m_caller) > 0;
     }
     bool Moved(const std::string& name) {
         const std::lock_guard<std::mutex> hold(m_lock);
@@ -308,6 +315,40 @@ TEST(SourceCheck, AReplacedFileFailsItsRowWithoutBeingMoved) {
 #ifndef _WIN32  // folder workers: Windows has none
 // The user stops a pass whose folders' moves run side by side: every worker
 // stops before its next move, and every row tells what happened to it.
+// A share whose every look at a folder takes a round trip to its server.
+class SlowLooks : public WatchedFileSystem {
+  public:
+    bool slowLooks = false;
+    std::optional<FileStat> Stat(const QString& path) override {
+        const std::optional<FileStat> st = WatchedFileSystem::Stat(path);
+        if (slowLooks && st && st->isFolder)
+            std::this_thread::sleep_for(kSlowTrip + std::chrono::microseconds(100));
+        return st;
+    }
+};
+
+// Where the first look at a folder is slow, the folders go side by side at
+// once: no move is made in order first to tell.
+TEST(SourceCheck, ASlowFirstLookSendsEveryFolderToItsWorker) {
+    if (!kFolderWorkers)
+        GTEST_SKIP() << "no folder readings here";
+    TestDir d;
+    SlowLooks fs;
+    std::vector<RenameStep> steps;
+    for (int f = 0; f < 4; ++f)
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("d%1/f%2").arg(f).arg(i);
+            d.File(name);
+            steps.push_back(Step(fs, d / name, d / name + ".png"));
+        }
+    fs.slowLooks = true;
+    RenameEngine engine(fs, nullptr, QString());
+    const RenameRun run = engine.Run(steps);
+    EXPECT_EQ(run.done, 48);
+    EXPECT_TRUE(fs.OnWorkers());
+    EXPECT_FALSE(fs.OnCaller()) << "moves were made in order to tell the disk slow";
+}
+
 TEST(SourceCheck, StopEndsEveryWorkerBetweenMoves) {
     constexpr int kFiles = 3000, kStopAfter = 100;
     TestDir d;
