@@ -203,7 +203,7 @@ int RunRename(const CliArguments& args) {
     const QStringList paths = AbsolutePaths(args, cwd);
 
     ListControl list;
-    IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
+    IconCache icons{list, nullptr};  // rows nobody sees
     CliPrompts prompts(args.folders);
     NoClipboard clipboard;
     std::uint32_t viewFlags = 0;
