@@ -25,7 +25,7 @@ class NoClipboard : public Clipboard {
 
 int RunUndo() {
     ListControl list;
-    IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
+    IconCache icons{list, nullptr};  // rows nobody sees
     CliPrompts prompts(false);
     NoClipboard clipboard;
     std::uint32_t viewFlags = 0;

@@ -203,7 +203,7 @@ int RunRename(const CliArguments& args) {
     const QStringList paths = AbsolutePaths(args, cwd);
 
     ListControl list;
-    IconCache icons{list, [](const QString&, bool) { return QVariant(); }};
+    IconCache icons{list, nullptr};  // rows nobody sees
     CliPrompts prompts(args.folders);
     NoClipboard clipboard;
     std::uint32_t viewFlags = 0;
@@ -211,6 +211,11 @@ int RunRename(const CliArguments& args) {
     CliProgress progress;
     ws.progress = &progress;
     ws.takenTimes = ReadTakenTimes;  // as the window has it
+    // The marks come moments after the adding: a folder listed whole there
+    // is not listed again. What changes meanwhile, the apply finds on disk
+    // (it never overwrites).
+    FolderListingCache disk(fs);
+    ws.keptListings = &disk;
 
     // Rows that nobody sees, named each by itself, are ordered only if their
     // marks turn out to depend on it: a large batch sorts by a collation key
@@ -248,7 +253,6 @@ int RunRename(const CliArguments& args) {
         return kUsage;
     }
     PrintMessages(prompts);
-    FolderListingCache disk(fs);
     PlanSummary summary = MarkRows(list, disk);
     if (order == AddedOrder::AsListed && (summary.targetsTaken > 0 || summary.problems > 0)) {
         // A target freed by an earlier row, or rows that clash (the later

@@ -16,6 +16,7 @@
 #include "EntryDetails.h"
 #include "EntryRows.h"
 #include "FileSystem.h"
+#include "FolderNames.h"
 #include "FolderWorkers.h"
 #include "FreedMemory.h"
 #include "GivenPaths.h"
@@ -107,11 +108,16 @@ void CollectFolderContents(Batch& batch, const QString& folder, const FileStat& 
     };
     std::vector<Item> items;
     const QString prefix = folder.endsWith(kPathSeparator) ? folder : folder + kPathSeparator;
+    // Every name, where the marks that follow take this listing as theirs.
+    FolderListingCache* const keep = batch.ws.keptListings;
+    NameSet names;
     // A huge folder takes a while to list: the window keeps answering, and a
     // stop asked for meanwhile ends the walk once the listing is through.
     bool going = true;
     const bool listed =
         batch.ws.fs.ListFolder(folder, [&](const QString& name, const FileStat& st) {
+            if (keep)
+                names.Insert(name);
             if (going)
                 going = batch.Going();
             if (going)
@@ -119,6 +125,8 @@ void CollectFolderContents(Batch& batch, const QString& folder, const FileStat& 
         });
     if (!listed)
         batch.Skip(folder, QStringLiteral("폴더를 읽을 수 없음"));
+    else if (keep)
+        keep->Keep(prefix.chopped(1), std::move(names));  // the rows' folder text
     for (Item& item : items) {
         if (!batch.Going())
             return;

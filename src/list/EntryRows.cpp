@@ -26,6 +26,8 @@ QString OptionalColumnText(const FileEntry& entry, int column) {
 namespace {
 // The icon for the extension of a name or path, read in place.
 int IconOf(Workspace& ws, QStringView text, bool isFolder) {
+    if (!ws.icons.Shows())
+        return -1;
     const qsizetype dot = ExtensionDotAt(text, isFolder);
     return ws.icons.IconIndexFor(dot < 0 ? QStringView() : text.mid(dot), isFolder);
 }

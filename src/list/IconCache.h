@@ -12,7 +12,8 @@ class ListControl;
 class IconCache {
   public:
     // Answers the icon for an extension text, or for folders; decides from the
-    // text alone, never from the disk.
+    // text alone, never from the disk. No query: nothing shows the rows (the
+    // command line), and no row gets a picture.
     using Query = std::function<QVariant(const QString& extension, bool isFolder)>;
 
     IconCache(ListControl& list, Query query) : m_list(list), m_query(std::move(query)) {}
@@ -20,6 +21,8 @@ class IconCache {
     int IconIndexFor(const QString& extension, bool isFolder);
     // The same; rows mostly come in runs of one extension, which costs no text.
     int IconIndexFor(QStringView extension, bool isFolder);
+    // Whether rows get pictures at all; a row without one has image -1.
+    bool Shows() const { return bool(m_query); }
 
   private:
     int Ask(const QString& extension, bool isFolder);

@@ -10,6 +10,7 @@ class IconCache;
 class Prompts;
 class Clipboard;
 class FileSystem;
+class FolderListingCache;
 class Progress;
 
 // What every command works with: the rows, the services around them and the
@@ -32,6 +33,9 @@ struct Workspace {
     // where none), read from the files by the layer that knows them; false
     // when stopped. Unset: every row has none.
     std::function<bool(Workspace& ws, std::vector<std::int64_t>& times)> takenTimes = nullptr;
+    // Where adding keeps the names of each folder it lists whole, for marks
+    // made moments later (the command line); none: the marks list afresh.
+    FolderListingCache* keptListings = nullptr;
 };
 
 // Writes the row count into the status line.

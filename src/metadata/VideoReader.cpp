@@ -1,7 +1,6 @@
 // Video: creation time, camera and length through libavformat, from the container's
 // headers alone (no frame is decoded).
 extern "C" {
-#include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
@@ -11,6 +10,7 @@ extern "C" {
 #include <initializer_list>
 #include <mutex>
 
+#include "AvFormatCalls.h"
 #include "MediaParsers.h"
 
 namespace {
@@ -112,21 +112,24 @@ QDateTime CreationTime(const AVFormatContext& format) {
 
 void ReadVideo(const ByteSource& source, MediaRecord& record) {
     record.kind = MediaKind::Video;
+    const AvFormatCalls* const av = AvFormat();
+    if (!av)
+        return;
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 
     Reading reading{&source, 0, 0, std::chrono::steady_clock::now() + kTimeLimit};
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     AVIOContext* io =
-        buffer ? avio_alloc_context(buffer, kBufferSize, 0, &reading, ReadPacket, nullptr, Seek)
+        buffer ? av->avio_alloc_context(buffer, kBufferSize, 0, &reading, ReadPacket, nullptr, Seek)
                : nullptr;
-    AVFormatContext* format = io ? avformat_alloc_context() : nullptr;
+    AVFormatContext* format = io ? av->avformat_alloc_context() : nullptr;
     if (!format) {
         if (io)
             av_freep(&io->buffer);
         else
             av_free(buffer);
-        avio_context_free(&io);
+        av->avio_context_free(&io);
         return;
     }
     format->pb = io;
@@ -136,7 +139,7 @@ void ReadVideo(const ByteSource& source, MediaRecord& record) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kFormats, 0);
     // On failure avformat_open_input frees the context, though not our IO.
-    if (avformat_open_input(&format, nullptr, nullptr, &options) == 0) {
+    if (av->avformat_open_input(&format, nullptr, nullptr, &options) == 0) {
         record.taken = CreationTime(*format);
         // QuickTime's user data (©mak, ©mod) and Apple's and Android's keys.
         record.make =
@@ -144,9 +147,9 @@ void ReadVideo(const ByteSource& source, MediaRecord& record) {
         record.model = Entry(*format, {"model", "com.apple.quicktime.model", "com.android.model"});
         if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
             record.durationMs = format->duration / (AV_TIME_BASE / 1000);
-        avformat_close_input(&format);
+        av->avformat_close_input(&format);
     }
     av_dict_free(&options);
     av_freep(&io->buffer);
-    avio_context_free(&io);
+    av->avio_context_free(&io);
 }

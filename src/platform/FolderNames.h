@@ -68,6 +68,9 @@ class FolderListingCache : public FolderNames {
     // Forgets every listing; the next marking reads the disk again.
     void Clear() { m_listings.clear(); }
     int Listed() const { return int(m_listings.size()); }
+    // A whole listing of `folder` (the text rows hold as their folder) made
+    // elsewhere in this run, kept as if this cache had made it.
+    void Keep(const QString& folder, NameSet names) { m_listings.insert(folder, std::move(names)); }
     // Called now and then while a large folder is listed.
     std::function<void()> tick;
 

@@ -14,9 +14,9 @@ namespace {
 
 // The same workspace, its questions going to `prompts`.
 Workspace WithPrompts(const Workspace& ws, Prompts& prompts) {
-    return Workspace{ws.list,      ws.icons,           prompts,      ws.fs,        ws.clipboard,
-                     ws.ViewFlags, ws.updateItemCount, ws.setStatus, ws.focusList, ws.progress,
-                     ws.takenTimes};
+    return Workspace{ws.list,       ws.icons,           prompts,      ws.fs,        ws.clipboard,
+                     ws.ViewFlags,  ws.updateItemCount, ws.setStatus, ws.focusList, ws.progress,
+                     ws.takenTimes, ws.keptListings};
 }
 
 // "번호 붙이기" counting by more than one, which its dialog cannot ask: the

@@ -7,8 +7,9 @@
 
 #include "CliRun.h"
 #include "MediaFixtures.h"
-#include "TestDir.h"
 #include "StateHome.h"
+#include "TestDir.h"
+#include "VideoFixture.h"
 
 namespace {
 
@@ -256,6 +257,40 @@ TEST_F(CliTemplate, FoldersFromTheTemplateAreMadeAndUndoRemovesThem) {
     const CliRun refused = RunCli({"--template", U("../{이름}"), dir.Path()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains(B(U("'..'")))) << refused.err.toStdString();
+}
+
+// libavformat, with the hundred codec libraries it brings, is loaded by the
+// first video read and by no other run; the loader's own record of the files
+// it opened tells which.
+TEST_F(CliTemplate, OnlyAVideoReadLoadsLibavformat) {
+    WriteVideo(dir / "clip.mov", "2024-05-01T05:30:12.000000Z", 2);
+    dir.File("a.txt");
+    const QString log = dir / "loader";
+    const auto loaded = [&](const QStringList& args, CliRun* run) {
+        qputenv("LD_DEBUG", "files");
+        qputenv("LD_DEBUG_OUTPUT", QFile::encodeName(log));
+        *run = RunCli(args);
+        qunsetenv("LD_DEBUG");
+        qunsetenv("LD_DEBUG_OUTPUT");
+        QByteArray files;
+        for (const QString& name : QDir(dir.Path()).entryList({"loader.*"})) {
+            QFile record(dir / name);
+            EXPECT_TRUE(record.open(QIODevice::ReadOnly));
+            files += record.readAll();
+            record.remove();
+        }
+        EXPECT_TRUE(files.contains("libQt6Core.so")) << "the loader recorded nothing";
+        return files.contains("libavformat.so");
+    };
+    CliRun plain, video;
+    EXPECT_FALSE(loaded({"--replace", "a", "b", "--apply", dir / "a.txt"}, &plain));
+    EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_TRUE(dir.Exists("b.txt"));
+
+    EXPECT_TRUE(
+        loaded({"--template", U("{찍은날짜:yyyyMM}_{이름}"), "--apply", dir / "clip.mov"}, &video));
+    EXPECT_EQ(video.status, 0) << video.err.toStdString();
+    EXPECT_TRUE(dir.Exists("202405_clip.mov"));
 }
 
 }  // namespace

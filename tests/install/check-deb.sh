@@ -26,6 +26,7 @@ done
 ! grep -q '^/usr/local' "$scratch/contents" || fail "the package holds files under /usr/local"
 ! grep -q '^/etc' "$scratch/contents" || fail "the package holds configuration files"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the libraries linked"
+dpkg-deb -f "$deb" Depends | grep -q 'libavformat[0-9]' || fail "Depends lacks libavformat (loaded, not linked)"
 dpkg-deb -f "$deb" Recommends | grep -q 'libhangul-data' || fail "Recommends lacks libhangul-data"
 dpkg-deb -f "$deb" Suggests | grep -q 'fonts-nanum' || fail "Suggests lacks fonts-nanum"
 # Nothing runs at install or removal that could leave files behind.

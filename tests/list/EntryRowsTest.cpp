@@ -53,6 +53,25 @@ TEST(IconCache, OneQueryPerExtensionTextAndOneForFolders) {
     EXPECT_NE(t.list.GetImage(6), t.list.GetImage(2));
 }
 
+// The command line shows no rows: they get no picture, and no extension is
+// looked at for one, as they are added or renamed.
+TEST(IconCache, WithoutAQueryRowsGetNoPicture) {
+    TestWorkspace t;
+    IconCache none{t.list, nullptr};
+    Workspace ws{t.list, none, t.prompts, SystemFileSystem(), t.clipboard, t.viewFlags, {}, {}, {}};
+    for (const auto& [path, isFolder] : {std::pair{"/x/a.txt", false}, {"/x/photos", true}}) {
+        auto entry = std::make_unique<FileEntry>();
+        entry->path = path;
+        entry->isFolder = isFolder;
+        InsertEntryRow(ws, std::move(entry));
+    }
+    RefreshRenamedRow(ws, 0, QStringLiteral("/x"), QStringLiteral("a.png"));
+    EXPECT_EQ(t.list.GetImage(0), -1);
+    EXPECT_EQ(t.list.GetImage(1), -1);
+    EXPECT_EQ(t.list.ImageCount(), 0);
+    EXPECT_EQ(t.Column(ColNewName), QStringList({"a.png", "photos"}));
+}
+
 TEST(ClearList, FreesEveryEntryAndEmptiesTheCount) {
     TestWorkspace t;
     for (int i = 0; i < 5; ++i)
