@@ -7,8 +7,8 @@
 
 #include "CliRun.h"
 #include "MediaFixtures.h"
-#include "TestDir.h"
 #include "StateHome.h"
+#include "TestDir.h"
 
 namespace {
 
