@@ -16,6 +16,9 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(morvantix-cli morvantix)
 
 mkdir -p "$out"
+# The window's pictures are rendered from SVG to PNG for Windows (src/ui).
+command -v rsvg-convert >/dev/null ||
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends librsvg2-bin >/dev/null
 log="$out/build.log"
 : >"$log"  # this run's messages only
 # The tests are configured too (make test-windows builds them here), so the

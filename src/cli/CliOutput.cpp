@@ -73,7 +73,7 @@ bool PlainText(QStringView text, TerminalUse use) {
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c >= 0x20 && c < 0x7F) {
-            if (c == u'\\' && use == TerminalUse::Name)
+            if (c == u'\\' && use == TerminalUse::Name && NamesMayHoldBackslash())
                 return false;
         } else if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF) || NeedsEscape(c)) {
             return false;
@@ -103,7 +103,7 @@ QByteArray TerminalText(QStringView text, TerminalUse use) {
         p += length;
         if (c == u'\n' && use == TerminalUse::Message)
             out += '\n';
-        else if (c == u'\\' && use == TerminalUse::Name)
+        else if (c == u'\\' && use == TerminalUse::Name && NamesMayHoldBackslash())
             out += "\\\\";
         else if (NeedsEscape(c))
             AppendEscaped(out, sequence);

@@ -28,3 +28,6 @@ qsizetype NativeLength(QStringView text);
 bool HasRawBytes(QStringView text);
 // The text for people to read: each raw byte (unpaired surrogate) shown as U+FFFD.
 QString DisplayPath(const QString& text);
+// Whether a name can hold '\\': a Linux name can; on Windows it is only ever
+// a separator, so printing it needs no escape.
+bool NamesMayHoldBackslash();

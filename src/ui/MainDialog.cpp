@@ -1,5 +1,7 @@
 #include "MainDialog.h"
 
+#include "CommandPicture.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,7 +136,7 @@ void MainDialog::OnInitDialog() {
     m_folderNames = std::make_unique<FolderListingCache>(m_ws.fs);
     m_list.SetMarkLook(MarkLook);
     setWindowTitle(QStringLiteral("Morvantix"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/morvantix.svg")));
+    setWindowIcon(CommandPicture(QStringLiteral("morvantix")));
     setAcceptDrops(true);
     setCentralWidget(m_client);
     BuildMenus();
@@ -182,7 +184,7 @@ void MainDialog::BuildMenus() {
         const QString plain = QString::fromUtf8(command.menuText).section(u'\t', 0, 0);
         action->setToolTip(QString(plain).remove(u'&'));
         if (command.picture)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(command.picture)));
+            action->setIcon(CommandPicture(QString::fromLatin1(command.picture)));
         action->setCheckable(command.rule == EnableRule::Check);
         if (const char* tip = CommandToolTip(command.id))
             action->setToolTip(QString::fromUtf8(tip));

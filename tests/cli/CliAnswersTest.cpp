@@ -7,8 +7,8 @@
 #include <QFile>
 
 #include "CliRun.h"
-#include "TestDir.h"
 #include "StateHome.h"
+#include "TestDir.h"
 
 namespace {
 

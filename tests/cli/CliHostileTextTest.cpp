@@ -16,8 +16,8 @@
 #include "CliRun.h"
 #include "MediaFixtures.h"
 #include "Progress.h"
-#include "TestDir.h"
 #include "StateHome.h"
+#include "TestDir.h"
 
 namespace {
 QString U(const char* s) {
@@ -78,14 +78,18 @@ TEST_F(CliHostile, NamesPrintedToATerminalShowControlCharactersEscaped) {
         QByteArray shown;  // as a plain line shows it
     };
     const Case cases[] = {
+#ifndef _WIN32  // Windows takes no control character below U+0020 in a name
         {U("esc\x1b[31mred"), "esc\\033[31mred"},
         {U("line\nbreak"), "line\\nbreak"},
         {U("carriage\rreturn"), "carriage\\rreturn"},
         {U("tab\tbell\x07"), "tab\\tbell\\a"},
+#endif
         {U("rlo\u202Etxt.exe"), "rlo\\342\\200\\256txt.exe"},
         {U("isolate\u2066x\u2069"), "isolate\\342\\201\\246x\\342\\201\\251"},
         {U("c1\u009b31m del\x7f"), "c1\\302\\23331m del\\177"},
+#ifndef _WIN32  // nor a backslash, its separator
         {U("back\\slash"), "back\\\\slash"},
+#endif
         {U("한글 이름"), "한글 이름"},
     };
     for (const Case& c : cases)
@@ -130,23 +134,27 @@ TEST_F(CliHostile, NamesInsideMessagesCannotForgeALine) {
     const QByteArray inJson = "\\nFORGED 완료\\u001b[2J";  // the same, written in JSON
     dir.File("a.txt", "A");
     TestDir lists;
+#ifndef _WIN32  // Windows takes no line break or escape in a name
     const QString brokenPreset = lists.File(U("broken") + forged + U(".json"), "{");
+#endif
     const QString commandPreset = lists.File(
         "command.json", R"({"version": 1, "steps": [{"command": "x)" + inJson + R"("}]})");
     const QString fieldPreset =
         lists.File("field.json", R"({"version": 1, "steps": [{"command": "case", "x)" + inJson +
                                      R"(": "upper"}]})");
-    const QString nulList = lists.File("nul.txt", "a.txt\0gone" + forged.toUtf8() + '\0');
+    const QString recordsList = lists.File("records.txt", "a.txt\0gone" + forged.toUtf8() + '\0');
     struct Case {
         const char* what;
         QStringList args;
     };
     const Case cases[] = {
         {"a path naming nothing", {"--prepend", "x_", dir / (U("gone") + forged)}},
-        {"a list record naming nothing", {"-0", "--from", nulList, "--prepend", "x_"}},
+        {"a list record naming nothing", {"-0", "--from", recordsList, "--prepend", "x_"}},
         {"a preset file that is not there",
          {"--preset", lists / (U("none") + forged + U(".json")), "a.txt"}},
+#ifndef _WIN32
         {"a preset file that is no JSON", {"--preset", brokenPreset, "a.txt"}},
+#endif
         {"a preset by a name that is not there", {"--preset", U("name") + forged, "a.txt"}},
         {"a preset's unknown command", {"--preset", commandPreset, "a.txt"}},
         {"a preset's unknown field", {"--preset", fieldPreset, "a.txt"}},
@@ -165,7 +173,11 @@ TEST_F(CliHostile, NamesInsideMessagesCannotForgeALine) {
         expectEscaped(RunCli(c.args, {}, dir.Path()));
     }
     // A journal's folder that cannot be made is named as it is refused.
+#ifdef _WIN32  // there no such name can be made: nor the folder below it
+    const QString state = lists / (U("state") + forged);
+#else
     const QString state = lists.File(U("state") + forged);
+#endif
     UseStateHome(state);
     expectEscaped(RunCli({"--prepend", "x_", "--apply", dir / "a.txt"}));
     EXPECT_EQ(dir.Snapshot(), before);

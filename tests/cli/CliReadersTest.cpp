@@ -16,9 +16,9 @@
 
 #include "CliRun.h"
 #include "PresetStore.h"
+#include "StateHome.h"
 #include "TestDir.h"
 #include "TextFormat.h"
-#include "StateHome.h"
 
 namespace {
 
@@ -248,7 +248,13 @@ TEST_F(CliReaders, DotSlashPathsMeanTheFolderItself) {
         const char* given;
         const char* from;  // the working folder, inside the test's folder
     };
-    const Case cases[] = {{"./", "album"}, {".//", "album"}, {"album/./", ""}, {"./album/.", ""}};
+    const Case cases[] = {
+#ifndef _WIN32  // Windows renames no folder a program works in
+        {"./", "album"},
+        {".//", "album"},
+#endif
+        {"album/./", ""},
+        {"./album/.", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         TestDir dir;

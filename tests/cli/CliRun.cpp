@@ -32,5 +32,10 @@ CliRun RunCli(const QStringList& args, const QByteArray& input, const QString& w
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#ifdef _WIN32
+    // A Windows program's text lines end in CR LF; the tests read them as lines.
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }

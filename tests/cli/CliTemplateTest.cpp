@@ -259,6 +259,7 @@ TEST_F(CliTemplate, FoldersFromTheTemplateAreMadeAndUndoRemovesThem) {
     EXPECT_TRUE(refused.err.contains(B(U("'..'")))) << refused.err.toStdString();
 }
 
+#ifndef _WIN32  // the Windows programs are linked whole
 // libavformat, with the hundred codec libraries it brings, is loaded by the
 // first video read and by no other run; the loader's own record of the files
 // it opened tells which.
@@ -292,5 +293,6 @@ TEST_F(CliTemplate, OnlyAVideoReadLoadsLibavformat) {
     EXPECT_EQ(video.status, 0) << video.err.toStdString();
     EXPECT_TRUE(dir.Exists("202405_clip.mov"));
 }
+#endif
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <QProcess>
 
 #include "CliRun.h"
-#include "TestDir.h"
 #include "StateHome.h"
+#include "TestDir.h"
 
 namespace {
 
@@ -253,6 +253,7 @@ TEST_F(Cli, RowsSentNowhereStillFreeTheirNamesInTurn) {
     }
 }
 
+#ifndef _WIN32  // Windows removes no folder a program works in
 // Started in a folder removed meanwhile, "." names nothing, least of all the root.
 TEST_F(Cli, ARelativePathInARemovedWorkingFolderIsRefused) {
     const QString gone = dir.Folder("gone");
@@ -266,6 +267,7 @@ TEST_F(Cli, ARelativePathInARemovedWorkingFolderIsRefused) {
     EXPECT_TRUE(run.readAllStandardOutput().isEmpty());  // no plan of anything
     EXPECT_TRUE(run.readAllStandardError().contains(B(U("작업 폴더를 알 수 없어"))));
 }
+#endif
 
 TEST_F(Cli, UndoTakesBackTheNewestApplyAndHistoryListsIt) {
     dir.File("a.txt", "A");

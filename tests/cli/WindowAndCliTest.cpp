@@ -10,8 +10,8 @@
 #include "CommandIds.h"
 #include "MainDialog.h"
 #include "ScriptedPrompts.h"
-#include "TestDir.h"
 #include "StateHome.h"
+#include "TestDir.h"
 
 namespace {
 

@@ -37,8 +37,10 @@ TEST(BrokenHangul, EveryBrokenShapeComesBackAndOtherNamesStay) {
         std::optional<QString> mended;
     };
     const Case cases[] = {
+#ifndef _WIN32  // a Linux name of any bytes
         {"raw CP949", RawCp949(meeting), meeting},
         {"raw CP949 beyond EUC-KR", RawCp949(rare), rare},
+#endif
         {"CP437-mangled", Cp437Mangled(meeting), meeting},
         {"CP437-mangled beyond EUC-KR", Cp437Mangled(rare), rare},
         // As unzip and Python read byte E6: MICRO SIGN, where ICU reads Greek mu.
@@ -175,7 +177,9 @@ TEST(BrokenHangul, HalfWidthKatakanaReadingsWeighedAsJapanese) {
     for (const Case& c : mended) {
         const QByteArray bytes = Encode("windows-949", U(c.korean));
         ASSERT_EQ(Decode("Shift_JIS", bytes), U(c.asShiftJis)) << c.korean;
+#ifndef _WIN32  // a Linux name of any bytes
         EXPECT_EQ(MendBrokenHangul(DecodeNativePath(bytes)), U(c.korean)) << c.korean;
+#endif
     }
     for (const char* japanese : {"ｶﾀｶﾅ", "ﾃﾞｰﾀ.txt", "ｼｬｼﾝ.jpg", "ｶｰﾄﾞ", "ｻｲｽﾞ.pdf", "ｻｯｶｰ"}) {
         const QByteArray bytes = Encode("Shift_JIS", U(japanese));

@@ -164,11 +164,12 @@ TEST(ApplyRenames, CaseOnlyChangeIsCarriedOut) {
     p.SetNames({"ABC.txt"});
     EXPECT_EQ(p.Apply().renamed, 1);
     EXPECT_EQ(p.Report(), kDone);
-    EXPECT_TRUE(p.dir.Exists("ABC.txt"));
-    EXPECT_FALSE(p.dir.Exists("abc.txt"));
+    EXPECT_TRUE(p.dir.Lists("ABC.txt"));
+    EXPECT_FALSE(p.dir.Lists("abc.txt"));
     EXPECT_EQ(p.list.GetItemText(0, ColCurrentName), "ABC.txt");
 }
 
+#ifndef _WIN32  // a disk that holds foo and FOO side by side
 TEST(ApplyRenames, CaseOnlyChangeOntoAnotherFileFailsOnACaseSensitiveDisk) {
     Plan p({"foo"});
     p.dir.File("FOO", "other");
@@ -178,6 +179,7 @@ TEST(ApplyRenames, CaseOnlyChangeOntoAnotherFileFailsOnACaseSensitiveDisk) {
     EXPECT_EQ(p.dir.Read("foo"), "content of foo");
     EXPECT_EQ(p.dir.Read("FOO"), "other");
 }
+#endif
 }  // namespace
 
 namespace {
@@ -228,7 +230,14 @@ TEST(ApplyRenames, AVeryLongReportNamesTheFirstFailuresAndCountsTheRest) {
 TEST(ApplyRenames, ALongPlanStopsOnADuplicateFarDownAndElseRenamesEveryRowAsPlanned) {
     TestDir d;
     TestWorkspace t;
+#ifdef _WIN32
+    // Under Wine each move looks through the whole folder for the new name
+    // in any case: a tenth of the rows is still far down.
+    constexpr int kFiles = 2500;
+#else
     constexpr int kFiles = 25000;
+#endif
+    constexpr int kFarDown = kFiles - 1000;
     for (int i = 0; i < kFiles; ++i)
         d.File(QStringLiteral("many/f%1.txt").arg(i, 5, 10, QChar(u'0')), QByteArray::number(i));
     t.prompts.messageAnswers = {IDNO};
@@ -237,17 +246,17 @@ TEST(ApplyRenames, ALongPlanStopsOnADuplicateFarDownAndElseRenamesEveryRowAsPlan
     for (int r = 0; r < kFiles; ++r)
         t.list.SetItemText(r, ColNewName, u'g' + t.list.GetItemText(r, ColCurrentName).mid(1));
 
-    const QString kept = t.list.GetItemText(24000, ColNewName);
-    t.list.SetItemText(24000, ColNewName, t.list.GetItemText(100, ColNewName));
+    const QString kept = t.list.GetItemText(kFarDown, ColNewName);
+    t.list.SetItemText(kFarDown, ColNewName, t.list.GetItemText(100, ColNewName));
     const auto before = d.Snapshot();
     t.prompts.messageAnswers = {IDOK, IDOK};
     EXPECT_FALSE(ApplyRenames(t.ws).attempted);
     EXPECT_EQ(t.prompts.messages.back().text,
               U("중복되는 이름이 있습니다.\n") + d / "many/g00100.txt");
-    EXPECT_EQ(t.Selected(), std::vector<int>({100, 24000}));
+    EXPECT_EQ(t.Selected(), std::vector<int>({100, kFarDown}));
     EXPECT_EQ(d.Snapshot(), before);
 
-    t.list.SetItemText(24000, ColNewName, kept);
+    t.list.SetItemText(kFarDown, ColNewName, kept);
     t.prompts.messageAnswers = {IDOK, IDOK};
     EXPECT_EQ(ApplyRenames(t.ws).renamed, kFiles);
     int wrong = 0;

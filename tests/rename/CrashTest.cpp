@@ -10,10 +10,10 @@
 
 #include "ApplyJournal.h"
 #include "KilledApply.h"
+#include "StateHome.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
-#include "StateHome.h"
 
 namespace {
 

@@ -18,12 +18,21 @@
 #include "PathPieces.h"
 #include "RegularFile.h"
 #include "RenamePlan.h"
-#include "UndoApply.h"
 #include "StateHome.h"
+#include "UndoApply.h"
 
 namespace {
 QString U(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// A whole path on either system: a Windows one begins with its drive.
+QString Whole(const char* linuxPath) {
+#ifdef _WIN32
+    return "C:" + U(linuxPath);
+#else
+    return U(linuxPath);
+#endif
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -68,7 +77,9 @@ TEST(JournalFormat, PathsAndRecordsComeBackExactly) {
         EXPECT_EQ(j.steps[i].identity.birth, steps[i].identity.birth) << i;
         EXPECT_EQ(j.steps[i].isFolder, steps[i].isFolder);
     }
+#ifndef _WIN32  // a Linux name of any bytes
     EXPECT_EQ(EncodeNativePath(j.steps[1].from), QByteArray("/t/x\xff\xc3\x28.txt"));
+#endif
     EXPECT_EQ(j.crossing, std::vector<int>({1}));
     ASSERT_EQ(j.copies.size(), 1u);
     EXPECT_EQ(j.copies[0].step, 1);
@@ -97,9 +108,11 @@ TEST(JournalFormat, StampsOtherItemsAndFoldersToMakeComeBack) {
     QByteArray bytes = JournalPlan(steps, 1);
     bytes += JournalStepsRecord('X', {0});
     bytes += JournalCopyRecord(0, {9, 5, none, none, 1700, 42});
-    bytes += JournalFolderIntentRecord({1, U("/s/2024"), U("/s/.morvantix-folder-1.tmp"), {}});
-    bytes += JournalFolderRecord({1, U("/s/2024"), {}, {7, 30, none, 99}});
-    bytes += JournalFolderIntentRecord({1, U("/s/2025"), U("/s/.morvantix-folder-2.tmp"), {}});
+    bytes +=
+        JournalFolderIntentRecord({1, Whole("/s/2024"), Whole("/s/.morvantix-folder-1.tmp"), {}});
+    bytes += JournalFolderRecord({1, Whole("/s/2024"), {}, {7, 30, none, 99}});
+    bytes +=
+        JournalFolderIntentRecord({1, Whole("/s/2025"), Whole("/s/.morvantix-folder-2.tmp"), {}});
     bytes += JournalDoneRecord({{0, {7, 50, none, none, 1800, 7}, -1, true}}, steps);
     const Journal j = ReadJournal(bytes);
     ASSERT_TRUE(j.problem.isEmpty()) << j.problem.toStdString();
@@ -109,9 +122,9 @@ TEST(JournalFormat, StampsOtherItemsAndFoldersToMakeComeBack) {
     ASSERT_EQ(j.copies.size(), 1u);
     EXPECT_EQ(j.copies[0].identity.modified, 1700);
     ASSERT_EQ(j.madeFolders.size(), 2u);
-    EXPECT_EQ(j.madeFolders[0].temporary, U("/s/.morvantix-folder-1.tmp"));
+    EXPECT_EQ(j.madeFolders[0].temporary, Whole("/s/.morvantix-folder-1.tmp"));
     EXPECT_EQ(j.madeFolders[0].identity, FileIdentity({7, 30}));
-    EXPECT_EQ(j.madeFolders[1].path, U("/s/2025"));
+    EXPECT_EQ(j.madeFolders[1].path, Whole("/s/2025"));
     EXPECT_FALSE(j.madeFolders[1].identity.IsKnown());  // a crash came before its record
     ASSERT_EQ(j.done.size(), 1u);
     EXPECT_TRUE(j.done[0].foreign);
@@ -132,7 +145,8 @@ TEST(JournalFormat, AnOlderJournalStillReads) {
     done += QByteArray("\x10\x00\x00\x00\x00\x00\x00\x00", 8);
     QByteArray folder;
     folder += char(0);  // step 0
-    folder += char(7) + QByteArray("/s/2024");
+    const QByteArray folderPath = EncodeNativePath(Whole("/s/2024"));
+    folder += char(folderPath.size()) + folderPath;
     folder += QByteArray("\x07\x00\x00\x00\x00\x00\x00\x00", 8) +
               QByteArray("\x1e\x00\x00\x00\x00\x00\x00\x00", 8) +
               QByteArray("c\x00\x00\x00\x00\x00\x00\x00", 8);

@@ -25,10 +25,10 @@
 #endif
 #include "ListEditing.h"
 #include "MediaFixtures.h"
+#include "StateHome.h"
 #include "TestDir.h"
 #include "TestWorkspace.h"
 #include "UndoApply.h"
-#include "StateHome.h"
 
 namespace {
 QString U(const char* s) {

@@ -59,6 +59,7 @@ struct PlanCase {
 };
 
 TEST(PlanMarks, ProblemsOfEachRow) {
+    const WindowsNames::RulesForTest linux(false);  // names as Linux compares them
     // The disk: /p holds a.txt, b.txt, c.txt, abc.txt and ABC.txt; /q holds x.txt.
     FakeDisk disk;
     disk.folders["/p"] = {"a.txt", "b.txt", "c.txt", "abc.txt", "ABC.txt"};
@@ -74,7 +75,12 @@ TEST(PlanMarks, ProblemsOfEachRow) {
         {"dot dot", {{"/p", "..", "/p/a.txt"}}, {BadName}},
         {"NUL", {{"/p", QString("x") + QChar(0) + "y", "/p/a.txt"}}, {BadName}},
         {"85 Hangul syllables fit 255 bytes", {{"/p", Syllables(85), "/p/a.txt"}}, {None}},
+#ifdef _WIN32  // a name's limit is 255 UTF-16 units
+        {"255 Hangul syllables fit", {{"/p", Syllables(255), "/p/a.txt"}}, {None}},
+        {"256 do not", {{"/p", Syllables(256), "/p/a.txt"}}, {NameTooLong}},
+#else  // 255 bytes
         {"86 do not", {{"/p", Syllables(86), "/p/a.txt"}}, {NameTooLong}},
+#endif
         {"raw bytes count one each",
          {{"/p", QString(255, QChar(0xDCE9)), "/p/a.txt"}, {"/p", QString(256, 'r'), "/p/b.txt"}},
          {None, NameTooLong}},
@@ -356,10 +362,12 @@ TEST(RowMarks, UnderWindowsRulesTheListSaysWhyWindowsRefusesARow) {
         EXPECT_TRUE(PlanMarkReason(t.list.GetRowMark(0)).contains(U("Windows에서")));
         EXPECT_TRUE(PlanMarkReason(t.list.GetRowMark(3)).contains(U("문자")));
     }
+#ifndef _WIN32
     // Linux takes every one of these names, and tells a.txt from A.txt.
     FolderListingCache cache(fs);
     const PlanSummary s = MarkRows(t.list, cache);
     EXPECT_EQ(s.problems, 0);
+#endif
 }
 
 TEST(RowMarks, ViewsGetColourAndTooltipThroughTheLook) {
@@ -485,6 +493,7 @@ std::vector<std::uint8_t> PlainMarks(const std::vector<Row>& plan, FakeDisk& dis
 // paths and folders that cannot be listed meet often; every mark must be the
 // plain way's.
 TEST(PlanMarks, AgreesWithThePlainWayOnManyPlans) {
+    const WindowsNames::RulesForTest linux(false);  // names as Linux compares them
     FakeDisk disk;
     disk.folders["/p"] = {"a", "b", "A", "c.txt", QString::fromUtf16(u"\u1112\u1161")};
     disk.folders["/q"] = {"a", "B", "x"};

@@ -7,13 +7,14 @@
 #include <cstdio>
 
 #include "Columns.h"
+#include "DiskChanges.h"
 #include "DiskClock.h"
 #include "JournalFormat.h"
 #include "JournalStore.h"
 #include "PathPieces.h"
 #include "RenamePlan.h"
-#include "UndoApply.h"
 #include "StateHome.h"
+#include "UndoApply.h"
 
 namespace {
 QString U(const char* s) {
@@ -118,8 +119,8 @@ TEST_F(Undo, ACaseOnlyRename) {
     p.SetNames({"ABC.txt"});
     ASSERT_EQ(p.Apply().renamed, 1);
     EXPECT_EQ(Take(p).undone, 1);
-    EXPECT_TRUE(p.dir.Exists("abc.txt"));
-    EXPECT_FALSE(p.dir.Exists("ABC.txt"));
+    EXPECT_TRUE(p.dir.Lists("abc.txt"));
+    EXPECT_FALSE(p.dir.Lists("ABC.txt"));
     ExpectRowsShow(p, {"abc.txt"});
 }
 
@@ -131,9 +132,7 @@ TEST_F(Undo, WhatChangedSinceFailsWithItsReasonAndTheRestReturns) {
     // Replaced the way editors save: a new file renamed over the old one
     // (made first, so that it cannot get the freed inode number back).
     p.dir.File("b2.new", "a new file");
-    ASSERT_EQ(::rename(QFile::encodeName(p.dir / "b2.new").constData(),
-                       QFile::encodeName(p.dir / "b2.txt").constData()),
-              0);
+    ASSERT_TRUE(RenameOver(p.dir / "b2.new", p.dir / "b2.txt"));
     const UndoReport r = Take(p);
     EXPECT_EQ(r.undone, 1);
     EXPECT_EQ(r.failed, 2);

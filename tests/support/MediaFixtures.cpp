@@ -31,6 +31,40 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
 }
+
+void AppendSegment(QByteArray& out, unsigned char marker, const QByteArray& body) {
+    const int length = int(body.size()) + 2;
+    out.append(char(0xFF)).append(char(marker));
+    out.append(char(length >> 8)).append(char(length & 0xFF));
+    out.append(body);
+}
+
+// A flat grey baseline JPEG of the given size, written byte by byte: the
+// Windows Qt carries no JPEG encoder, and the tags are all that is read.
+// Every 8x8 block is a zero DC difference and an end of block, one 1-bit
+// code each from one-symbol Huffman tables.
+QByteArray FlatGreyJpeg(int width, int height) {
+    QByteArray jpeg("\xFF\xD8", 2);
+    AppendSegment(jpeg, 0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+    AppendSegment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\x01'));
+    QByteArray frame;
+    frame.append(char(8)).append(char(height >> 8)).append(char(height & 0xFF));
+    frame.append(char(width >> 8)).append(char(width & 0xFF));
+    frame.append(QByteArray("\x01\x01\x11\0", 4));
+    AppendSegment(jpeg, 0xC0, frame);
+    QByteArray oneCodeOfLengthOne(16, '\0');
+    oneCodeOfLengthOne[0] = 1;
+    AppendSegment(jpeg, 0xC4, QByteArray(1, '\x00') + oneCodeOfLengthOne + QByteArray(1, '\0'));
+    AppendSegment(jpeg, 0xC4, QByteArray(1, '\x10') + oneCodeOfLengthOne + QByteArray(1, '\0'));
+    AppendSegment(jpeg, 0xDA, QByteArray("\x01\x01\0\0\x3F\0", 6));
+    const int blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    const int bits = 2 * blocks;
+    QByteArray scan(bits / 8, '\0');
+    if (bits % 8)
+        scan.append(char(0xFF >> (bits % 8)));  // the last byte's spare bits are ones
+    jpeg.append(scan).append("\xFF\xD9", 2);
+    return jpeg;
+}
 }  // namespace
 
 void WriteExif(const QString& path, const PhotoTags& tags) {
@@ -101,10 +135,7 @@ void WriteSubseconds(const QString& path, const QString& original, const QString
 }
 
 void WriteJpeg(const QString& path, const PhotoTags& tags, int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    if (!picture.save(path, "JPEG"))
-        throw std::runtime_error("cannot save " + path.toStdString());
+    WriteBytes(path, FlatGreyJpeg(width, height));
     WriteExif(path, tags);
 }
 

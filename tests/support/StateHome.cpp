@@ -5,8 +5,14 @@
 #include "NativePath.h"
 
 #ifdef _WIN32
+#include <stdlib.h>
+#include <windows.h>
+
 void UseStateHome(const QString& folder) {
-    qputenv("LOCALAPPDATA", QString(folder).replace(u'/', u'\\').toLocal8Bit());
+    // Set as UTF-16: the 8-bit environment would lose a Hangul folder name.
+    const std::wstring wide = QString(folder).replace(u'/', u'\\').toStdWString();
+    ::_wputenv_s(L"LOCALAPPDATA", wide.c_str());
+    ::SetEnvironmentVariableW(L"LOCALAPPDATA", wide.c_str());
 }
 
 QString JournalsIn(const QString& folder) {

@@ -67,6 +67,13 @@ bool TestDir::Exists(const QString& relative) const {
 #endif
 }
 
+bool TestDir::Lists(const QString& relative) const {
+    const QFileInfo info(*this / relative);
+    return info.dir()
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .contains(info.fileName());
+}
+
 QByteArray TestDir::Read(const QString& relative) const {
     QFile file(*this / relative);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -25,6 +25,9 @@ class TestDir {
     // Sets the modification time, seconds since 1970 UTC.
     void SetModified(const QString& relative, std::int64_t seconds);
     bool Exists(const QString& relative) const;
+    // Whether its folder lists this name, spelt exactly so: a case-blind
+    // disk finds a name by any spelling.
+    bool Lists(const QString& relative) const;
     QByteArray Read(const QString& relative) const;
     // Every file below the tree, relative path -> content.
     std::map<QString, QByteArray> Snapshot() const;

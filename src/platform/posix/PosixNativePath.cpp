@@ -191,6 +191,10 @@ bool HasRawBytes(QStringView text) {
     return false;
 }
 
+bool NamesMayHoldBackslash() {
+    return true;
+}
+
 QString DisplayPath(const QString& text) {
     if (!HasRawBytes(text))
         return text;

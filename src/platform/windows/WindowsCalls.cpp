@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "ErrorText.h"
 
@@ -15,23 +16,52 @@ std::wstring WidePath(QStringView path) {
     std::wstring wide;
     wide.reserve(path.size() + 8);
     qsizetype from = 0;
+    int rootParts = -1;  // the parts no ".." goes above; -1: the path is taken as it is
     if (path.size() >= 4 && IsSlash(path[0]) && IsSlash(path[1]) && path[2] == u'?' &&
         IsSlash(path[3])) {
         wide = L"\\\\?\\";  // already Windows' own long form
         from = 4;
     } else if (path.size() >= 3 && path[1] == u':' && IsSlash(path[2])) {
         wide = L"\\\\?\\";
+        rootParts = 1;  // the drive
     } else if (path.size() >= 3 && IsSlash(path[0]) && IsSlash(path[1]) && !IsSlash(path[2])) {
         wide = L"\\\\?\\UNC\\";
         from = 2;
+        rootParts = 2;  // server and share
     }
-    // The long form takes the path as it is: no '/' is turned into '\' for
-    // us, and a trailing separator would name an empty last component.
-    qsizetype to = path.size();
-    while (to - from > 1 && IsSlash(path[to - 1]) && !(to == 3 && path[1] == u':'))
-        --to;
-    for (qsizetype i = from; i < to; ++i)
-        wide += IsSlash(path[i]) ? L'\\' : static_cast<wchar_t>(path[i].unicode());
+    if (rootParts < 0) {
+        // The long form takes the path as it is: no '/' is turned into '\'
+        // for us, and a trailing separator would name an empty last component.
+        qsizetype to = path.size();
+        while (to - from > 1 && IsSlash(path[to - 1]))
+            --to;
+        for (qsizetype i = from; i < to; ++i)
+            wide += IsSlash(path[i]) ? L'\\' : static_cast<wchar_t>(path[i].unicode());
+        return wide;
+    }
+    // Windows works out "." and ".." by the text of an ordinary path, but
+    // not in the long form: done here as it would, so that "C:\a\..\b" is
+    // C:\b and "C:\a\." is C:\a, never a name "." or "..".
+    std::vector<QStringView> parts;
+    for (qsizetype at = from; at < path.size();) {
+        qsizetype end = at;
+        while (end < path.size() && !IsSlash(path[end]))
+            ++end;
+        const QStringView part = path.mid(at, end - at);
+        if (part == u".." && qsizetype(parts.size()) > rootParts)
+            parts.pop_back();
+        else if (!part.isEmpty() && part != u"." && part != u"..")
+            parts.push_back(part);
+        at = end + 1;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            wide += L'\\';
+        for (const QChar c : parts[i])
+            wide += static_cast<wchar_t>(c.unicode());
+    }
+    if (qsizetype(parts.size()) == rootParts && rootParts == 1)
+        wide += L'\\';  // "C:\" is the drive's root; "\\?\C:" alone is not
     return wide;
 }
 
@@ -153,6 +183,12 @@ std::int64_t NanosecondsOf(const LARGE_INTEGER& time) {
     return (time.QuadPart - kFrom1601To1970) * 100;
 }
 
+std::int64_t BirthOf(bool isFolder, const LARGE_INTEGER& created, const LARGE_INTEGER& written) {
+    if (isFolder && created.QuadPart == written.QuadPart)
+        return FileEntry::kNoTime;
+    return NanosecondsOf(created);
+}
+
 void SetIdentity(FileStat* st, std::uint64_t volumeSerial, const FILE_ID_128& id) {
     std::uint64_t low, high;
     std::memcpy(&low, id.Identifier, 8);
@@ -193,7 +229,7 @@ bool StatOfHandle(HANDLE handle, FileStat* st, bool* reparsePoint) {
     st->isFolder = standard.Directory && !reparse;
     st->size = st->isFolder ? 0 : std::uint64_t(standard.EndOfFile.QuadPart);
     st->modified = NanosecondsOf(basic.LastWriteTime);
-    st->created = NanosecondsOf(basic.CreationTime);
+    st->created = BirthOf(st->isFolder, basic.CreationTime, basic.LastWriteTime);
     st->detailed = true;
     return true;
 }

@@ -48,6 +48,13 @@ bool StatOfHandle(HANDLE handle, FileStat* st, bool* reparsePoint = nullptr);
 // FILETIME's 100 ns since 1601 as the program's nanoseconds since 1970.
 std::int64_t NanosecondsOf(const LARGE_INTEGER& time);
 
+// An item's creation time, where it tells the item from one made later.
+// Some disks give a folder's last change for its creation (Wine on a Linux
+// folder gives the same time for both): a folder's creation time equal to
+// its last write counts as not kept, or the folder would seem another one
+// after every name made in it, our own moves too.
+std::int64_t BirthOf(bool isFolder, const LARGE_INTEGER& created, const LARGE_INTEGER& written);
+
 // The identity of an item from what Windows gives: the volume serial and
 // the 128-bit file ID. An NTFS ID has its high half zero, so `inode` is the
 // low half, the number a folder listing gives too; a high half (ReFS) is

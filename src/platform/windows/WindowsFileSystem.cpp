@@ -63,7 +63,7 @@ bool WindowsFileSystem::ListFolder(
                         (entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !reparsePoint;
                     st.size = st.isFolder ? 0 : std::uint64_t(entry->EndOfFile.QuadPart);
                     st.modified = NanosecondsOf(entry->LastWriteTime);
-                    st.created = NanosecondsOf(entry->CreationTime);
+                    st.created = BirthOf(st.isFolder, entry->CreationTime, entry->LastWriteTime);
                     st.device = self.device;
                     st.inode = std::uint64_t(entry->FileId.QuadPart);
                     visit(name, st);

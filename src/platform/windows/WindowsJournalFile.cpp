@@ -23,7 +23,10 @@ HANDLE HandleOf(int fd) {
 // The lock is one byte far past anything a journal holds: Windows' locks
 // keep other programs from the bytes they cover, and this one only from
 // taking the lock, as flock does on Linux; another program may still read
-// the journal (history).
+// the journal (history). Every opening shares reading and writing, so that
+// a second window meets the lock (busy) rather than a sharing violation,
+// which would read as a damaged journal and set a live one aside.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kLockOffsetHigh = 0x40000000;
 
 int LockOrClose(int& fd) {
@@ -66,9 +69,8 @@ int JournalFile::Create(const QString& path) {
     m_path = path;
     const std::wstring wide = WidePath(path);
     // CREATE_NEW: never an item that is there already (80).
-    if (const int error = Adopt(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+    if (const int error = Adopt(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
                                 &m_fd))
         return error;
     return LockOrClose(m_fd);
@@ -79,8 +81,8 @@ int JournalFile::Open(const QString& path) {
     m_path = path;
     const std::wstring wide = WidePath(path);
     if (const int error =
-            Adopt(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            Adopt(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
                   &m_fd))
         return error;

@@ -132,6 +132,10 @@ bool HasRawBytes(QStringView text) {
     return false;
 }
 
+bool NamesMayHoldBackslash() {
+    return false;
+}
+
 QString DisplayPath(const QString& text) {
     if (!HasRawBytes(text))
         return text;

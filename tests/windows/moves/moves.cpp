@@ -194,6 +194,15 @@ int main(int argc, char** argv) {
               "moved to another volume", FailureReason(crossed, false));
     }
 
+    // "." and ".." name what they name on Windows, never items of those
+    // names: the long form of a path would take them as names.
+    const std::optional<FileStat> dot = fs.Stat(dir + "/.");
+    const std::optional<FileStat> up = fs.Stat(In(dir, "case/../b.txt"));
+    const std::optional<FileStat> b = fs.Stat(In(dir, "b.txt"));
+    Check(dot && dot->isFolder && up && b && up->Holds(b->Identity()) &&
+              fs.ResolveFolderPart(In(dir, "case/..")) == dir,
+          "dots in a path", fs.ResolveFolderPart(In(dir, "case/..")));
+
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;
 }
