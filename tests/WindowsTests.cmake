@@ -36,3 +36,14 @@ target_link_libraries(cli_tests PRIVATE ui media_fixtures)
 add_dependencies(cli_tests morvantix-cli)
 # The tests run under Wine from a Linux folder: drive Z: is the Linux root.
 target_compile_definitions(cli_tests PRIVATE MORVANTIX_CLI="Z:$<TARGET_FILE:morvantix-cli>")
+
+# The window itself, every command through its real widgets (the broken
+# Korean names of KoreanWindowTest are raw bytes, which only Linux has).
+# Built, not yet run by scripts/windows-tests.sh: under Wine a dialog the
+# tests open is never made the active window (qWaitForWindowActive).
+find_package(Qt6 REQUIRED COMPONENTS Test)
+morvantix_test(ui_tests ui/MainDialogTest.cpp ui/KeysTest.cpp ui/InputDialogTest.cpp ui/FolderPickerTest.cpp
+  ui/DroppedPathsTest.cpp ui/UndoWindowTest.cpp ui/MessageBoxTest.cpp ui/StatusLineTest.cpp
+  ui/FileDialogTest.cpp ui/WindowSettingsTest.cpp ui/PlanMarksWindowTest.cpp ui/LazyColumnsTest.cpp
+  ui/NameFromInfoWindowTest.cpp ui/ChecklistDialogTest.cpp ui/PathListWindowTest.cpp)
+target_link_libraries(ui_tests PRIVATE ui Qt6::Test ICU::i18n ICU::uc media_fixtures)

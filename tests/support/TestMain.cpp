@@ -11,7 +11,11 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-#endif  // the Windows build carries Qt's windows platform alone; its windows stay hidden
+#else  // the Windows build carries Qt's windows platform alone; its windows stay hidden
+    // The tests drive Qt's own file dialog, as on Linux: the system's is no
+    // Qt widget to type into.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
     QTemporaryDir state;
     UseStateHome(state.path());
     QApplication app(argc, argv);

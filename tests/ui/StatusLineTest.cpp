@@ -33,18 +33,19 @@ QString CountPart(MainDialog& window) {
 
 // Takes long enough over its first rename for the window to show its
 // progress, and notes what the status line says meanwhile.
-class SlowFileSystem : public PosixFileSystem {
+class SlowFileSystem : public PlatformFileSystem {
   public:
     QLabel* status = nullptr;
     int pauseMs = 0;
     QStringList seen;
-    int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) override {
+    int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
+                   MoveNotes* notes) override {
         // Progress shows once an interval passes without the window answering:
         // a time is the only thing that brings it on.
         std::this_thread::sleep_for(std::chrono::milliseconds(std::exchange(pauseMs, 0)));
         if (status && (seen.isEmpty() || seen.back() != status->text()))
             seen.push_back(status->text());
-        return PosixFileSystem::RenameNoReplace(fromFolder, from, toFolder, to);
+        return PlatformFileSystem::MoveListed(from, to, id, notes);
     }
 };
 

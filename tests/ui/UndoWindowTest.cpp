@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "MainDialog.h"
 #include "ScriptedPrompts.h"
+#include "StateHome.h"
 #include "TestDir.h"
 
 namespace {
@@ -20,7 +21,7 @@ QString U(const char* s) {
 class UndoWindow : public ::testing::Test {
   protected:
     TestDir state, dir;
-    void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(state.Path())); }
+    void SetUp() override { UseStateHome(state.Path()); }
 };
 
 TEST_F(UndoWindow, TheMenuCommandTakesTheApplyBackAndTheRowsFollow) {
@@ -53,14 +54,14 @@ TEST_F(UndoWindow, TheMenuCommandTakesTheApplyBackAndTheRowsFollow) {
 }
 
 struct Crash {};
-class CrashingFileSystem : public PosixFileSystem {
+class CrashingFileSystem : public PlatformFileSystem {
   public:
     int movesLeft = 0;
     int MoveListed(const QString& from, const QString& to, const FileIdentity& id,
                    MoveNotes* notes) override {
         if (movesLeft-- == 0)
             throw Crash{};
-        return PosixFileSystem::MoveListed(from, to, id, notes);
+        return PlatformFileSystem::MoveListed(from, to, id, notes);
     }
 };
 
