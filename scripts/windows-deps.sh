@@ -76,11 +76,12 @@ run_step() {
   local log="$logs/$step_name.log" began
   began=$(date +%s)
   say "building… (log: $log)"
+  # The ticker's last sleep outlives its kill: it must not hold the lock (9).
   (
     while sleep 60; do
       say "still building: $(tail -c 2000 "$log" | tr '\r' '\n' | grep -v '^\s*$' | tail -1 | cut -c1-90)"
     done
-  ) &
+  ) 9>&- &
   local ticker=$!
   # Not `|| status=$?`: that would turn off set -e inside the step.
   local status
