@@ -17,8 +17,13 @@ CliRun RunCli(const QStringList& args, const QByteArray& input, const QString& w
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
-    process.start();
-    process.waitForStarted(-1);
+    // Wine now and then fails to start a program at all: it never ran, so
+    // nothing is changed, and it is started again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        process.start();
+        if (process.waitForStarted(-1))
+            break;
+    }
     process.write(input);
     process.closeWriteChannel();
     const bool finished = process.waitForFinished(timeoutMs);
